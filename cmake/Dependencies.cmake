@@ -1,0 +1,14 @@
+# zlib, libpng, libjpeg and GoogleTest. The host build takes Debian's
+# packages; the Windows build takes the static libraries that
+# scripts/bootstrap builds from Debian's sources into build/deps/win32
+# (found through CMAKE_PREFIX_PATH, set by the win32 preset).
+if(WIN32)
+  set(ZLIB_USE_STATIC_LIBS ON)
+  set(CMAKE_FIND_LIBRARY_SUFFIXES .a)
+endif()
+find_package(ZLIB REQUIRED)
+find_package(PNG REQUIRED)
+find_package(JPEG REQUIRED)
+if(BRISOLAN_TESTS)
+  find_package(GTest REQUIRED)
+endif()

@@ -1,0 +1,175 @@
+// The OS port: the few kernel services that unzip/, payload/ and platform/
+// need, behind one narrow interface. port_win32.cc implements it with the
+// Win32 calls named on each method; port_posix.cc maps the same contract onto
+// POSIX for the host build; fault_port.h wraps any Port to fail chosen calls.
+//
+// Texts and paths are narrow byte strings in code page 936 (GBK). Paths use
+// the Windows separator '\'; the POSIX port turns it into '/' character by
+// character, so the trail byte 0x5C of a double-byte character is never taken
+// as a separator.
+//
+// Sections: handles and constants; the Port interface; conversions that need
+// no OS state; the process-wide current port.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+namespace port {
+
+// ---- Handles and constants -------------------------------------------------
+
+// An OS file handle: a HANDLE on Windows, a file descriptor on POSIX.
+using FileHandle = std::intptr_t;
+inline constexpr FileHandle kInvalidHandle = -1;  // INVALID_HANDLE_VALUE / -1
+
+// Windows file attribute flags (the values of FILE_ATTRIBUTE_*).
+inline constexpr std::uint32_t kAttrReadOnly = 0x01;
+inline constexpr std::uint32_t kAttrHidden = 0x02;
+inline constexpr std::uint32_t kAttrSystem = 0x04;
+inline constexpr std::uint32_t kAttrDirectory = 0x10;
+inline constexpr std::uint32_t kAttrArchive = 0x20;
+inline constexpr std::uint32_t kAttrNormal = 0x80;
+
+// Origins for seek(), with the values of FILE_BEGIN, FILE_CURRENT, FILE_END.
+enum class SeekOrigin : std::uint32_t { kStart = 0, kCurrent = 1, kEnd = 2 };
+
+// A file time: 100-nanosecond intervals since 1601-01-01 00:00 UTC.
+using FileTime = std::uint64_t;
+
+// Longest path the A functions take, terminator included (MAX_PATH).
+inline constexpr std::uint32_t kMaxPath = 260;
+
+// ---- The interface -----------------------------------------------------------
+
+// Every method reports failure through its result and leaves the OS error
+// code of the failure in lastError() (GetLastError() on Windows, errno on
+// POSIX); nothing throws. Implementations are used from one thread.
+class Port {
+ public:
+  virtual ~Port() = default;
+
+  // Opens an existing file for reading, shared for reading by other openers,
+  // normal attributes (CreateFileA GENERIC_READ, FILE_SHARE_READ,
+  // OPEN_EXISTING). Returns kInvalidHandle on failure.
+  virtual FileHandle openForRead(const char* path) = 0;
+
+  // Creates a file anew for writing: an existing file is truncated, nothing
+  // is shared while it is open, `attributes` are the creation attributes
+  // (CreateFileA GENERIC_WRITE, share 0, CREATE_ALWAYS). An existing
+  // read-only file is not replaced. Returns kInvalidHandle on failure.
+  virtual FileHandle createForWrite(const char* path, std::uint32_t attributes) = 0;
+
+  // Reads up to `size` bytes (ReadFile). `*bytesRead` gets the count, which
+  // is 0 at the end of the file. False on an OS failure.
+  virtual bool read(FileHandle handle, void* buffer, std::uint32_t size,
+                    std::uint32_t* bytesRead) = 0;
+
+  // Writes `size` bytes in one request (WriteFile). `*bytesWritten` gets the
+  // count, which may be short (a full disk). False on an OS failure.
+  virtual bool write(FileHandle handle, const void* buffer, std::uint32_t size,
+                     std::uint32_t* bytesWritten) = 0;
+
+  // Moves the file position by a signed 32-bit distance from an origin
+  // (SetFilePointer without the high word). `*newPosition`, when given, gets
+  // the position reached. False when the move fails or the position would
+  // be negative or beyond 2 GiB - 1.
+  virtual bool seek(FileHandle handle, std::int32_t distance, SeekOrigin origin,
+                    std::uint32_t* newPosition) = 0;
+
+  // Closes a handle (CloseHandle). False when the OS reports a failure; the
+  // handle is released either way.
+  virtual bool close(FileHandle handle) = 0;
+
+  // Duplicates a handle with the same access, not inheritable
+  // (DuplicateHandle within this process). kInvalidHandle on failure.
+  virtual FileHandle duplicate(FileHandle handle) = 0;
+
+  // True when the handle is a disk file (GetFileType == FILE_TYPE_DISK), as
+  // opposed to a pipe, a console or a character device.
+  virtual bool isDiskFile(FileHandle handle) = 0;
+
+  // Sets the three times of an open file (SetFileTime); a null pointer leaves
+  // that time unchanged. On POSIX only access and modification can be set.
+  virtual bool setFileTimes(FileHandle handle, const FileTime* creation,
+                            const FileTime* access, const FileTime* modification) = 0;
+
+  // True when a file or directory exists at the path, as FindFirstFileA finds
+  // one; false for a missing path, a missing drive or a drive without medium.
+  virtual bool pathExists(const char* path) = 0;
+
+  // Creates one directory whose parent exists (CreateDirectoryA). False when
+  // anything exists at the path or the parent is missing.
+  virtual bool createDirectory(const char* path) = 0;
+
+  // Sets a file's attributes (SetFileAttributesA). On POSIX read-only means
+  // "no write permission bits" and the other flags are ignored.
+  virtual bool setAttributes(const char* path, std::uint32_t attributes) = 0;
+
+  // Deletes one file (DeleteFileA). False when there is none.
+  virtual bool deleteFile(const char* path) = 0;
+
+  // Copies the current directory into `buffer` of `size` bytes, NUL-terminated,
+  // with GetCurrentDirectoryA's result: the length without the terminator, or
+  // the size needed (terminator included) when the buffer is too small, or 0
+  // on failure. On POSIX the text uses '/' as it is.
+  virtual std::uint32_t currentDirectory(char* buffer, std::uint32_t size) = 0;
+
+  // Allocation seam for stream buffers; nullptr when memory cannot be had.
+  virtual void* allocate(std::size_t size) = 0;
+  virtual void release(void* block) = 0;
+
+  // The OS error code of the most recent failure of this port.
+  virtual std::uint32_t lastError() = 0;
+};
+
+// A readable text for an OS error code of this platform (FormatMessageA or
+// strerror), without a trailing newline, written into `buffer`.
+void describeError(std::uint32_t code, char* buffer, std::size_t size);
+
+// ---- Conversions (no OS state, but the Win32 build uses the named calls) ------
+
+// DOS date and time (APPNOTE's MS-DOS format: seconds in units of 2, years
+// from 1980) taken as UTC, as DosDateTimeToFileTime does without any
+// time-zone correction. False, with *fileTime untouched, when the values are
+// not a valid calendar date and time (month 0, day 32, hour 24 and the like).
+bool dosDateTimeToFileTime(std::uint16_t dosDate, std::uint16_t dosTime, FileTime* fileTime);
+
+// A broken-down UTC time to a file time (SystemTimeToFileTime). False for
+// values outside the calendar.
+struct UtcTime {
+  std::uint16_t year, month, day, hour, minute, second, milliseconds;
+};
+bool utcTimeToFileTime(const UtcTime& time, FileTime* fileTime);
+
+// Seconds since 1970-01-01 00:00 UTC to the file time of that second, through
+// a broken-down UTC time. False when it falls before 1601.
+bool unixTimeToFileTime(std::int64_t unixSeconds, FileTime* fileTime);
+
+// The file time's UTC calendar value (for display; FileTimeToSystemTime).
+bool fileTimeToUtcTime(FileTime fileTime, UtcTime* time);
+
+// True when `byte` is a lead byte of a double-byte character in the system's
+// ANSI code page (IsDBCSLeadByte). The POSIX port uses code page 936's lead
+// range 0x81-0xFE.
+bool isLeadByte(std::uint8_t byte);
+
+// ---- The current port ---------------------------------------------------------
+
+// The port that unzip/, payload/ and platform/ use: the platform's own unless
+// a test has put another in place.
+Port& current();
+
+// Puts `replacement` in place for the lifetime of the guard (tests only).
+class ScopedPortOverride {
+ public:
+  explicit ScopedPortOverride(Port& replacement);
+  ~ScopedPortOverride();
+  ScopedPortOverride(const ScopedPortOverride&) = delete;
+  ScopedPortOverride& operator=(const ScopedPortOverride&) = delete;
+
+ private:
+  Port* previous_;
+};
+
+}  // namespace port
