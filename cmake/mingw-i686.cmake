@@ -8,7 +8,9 @@ set(CMAKE_CXX_COMPILER i686-w64-mingw32-g++-posix)
 set(CMAKE_RC_COMPILER i686-w64-mingw32-windres)
 set(CMAKE_ASM_NASM_COMPILER nasm)
 
-set(CMAKE_FIND_ROOT_PATH /usr/i686-w64-mingw32)
+# The static Windows libraries that scripts/bootstrap builds.
+get_filename_component(BRISOLAN_WIN32_DEPS ${CMAKE_CURRENT_LIST_DIR}/../build/deps/win32 ABSOLUTE)
+set(CMAKE_FIND_ROOT_PATH /usr/i686-w64-mingw32 ${BRISOLAN_WIN32_DEPS})
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)

@@ -1,0 +1,22 @@
+# The two commands: `make run` (build everything and start the setup program
+# under Wine) and `make test` (build and run every suite). Both first make the
+# machine ready with scripts/bootstrap, which is quick when nothing is missing.
+.PHONY: run test bench fuzz bootstrap clean
+
+bootstrap:
+	@scripts/bootstrap
+
+run: bootstrap
+	@scripts/run
+
+test: bootstrap
+	@scripts/test-all
+
+bench: bootstrap
+	@scripts/bench
+
+fuzz: bootstrap
+	@scripts/fuzz
+
+clean:
+	rm -rf build/host build/host-asan build/win32 build/wine

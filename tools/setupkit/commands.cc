@@ -1,0 +1,26 @@
+// The table of setupkit's commands, in the order --help lists them.
+#include "tools/setupkit/commands.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace setupkit {
+
+const Command kCommands[] = {
+    {nullptr, nullptr, nullptr, nullptr},
+};
+
+int usageError(const Command& command) {
+  std::fprintf(stderr, "usage: setupkit %s %s\n", command.name, command.usage);
+  return kExitUsage;
+}
+
+const Command& commandNamed(const char* name) {
+  for (const Command* c = kCommands; c->name != nullptr; ++c) {
+    if (std::strcmp(c->name, name) == 0) return *c;
+  }
+  std::abort();
+}
+
+}  // namespace setupkit

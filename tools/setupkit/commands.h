@@ -1,0 +1,28 @@
+// The commands of setupkit. Each is `int run(int argc, char** argv)` over the
+// words after the command's name, returning the process exit code; usage
+// errors return kExitUsage after printing the command's usage line.
+#pragma once
+
+namespace setupkit {
+
+inline constexpr int kExitUsage = 64;
+
+struct Command {
+  const char* name;
+  const char* usage;    // arguments, shown by --help and on bad usage
+  const char* summary;  // one line for --help
+  int (*run)(int argc, char** argv);
+};
+
+// The table of commands, ending with a null name.
+extern const Command kCommands[];
+
+// Prints "usage: setupkit <name> <usage>" to standard error and returns
+// kExitUsage.
+int usageError(const Command& command);
+
+// The entry of kCommands named `name`; terminates if there is none (a
+// command asks for its own entry).
+const Command& commandNamed(const char* name);
+
+}  // namespace setupkit
