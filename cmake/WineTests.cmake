@@ -13,6 +13,8 @@ function(brisolan_use_wine test)
   set_property(TEST ${test} APPEND PROPERTY ENVIRONMENT
                "WINEPREFIX=${BRISOLAN_WINE_STATE}/prefix"
                "BRISOLAN_WINE_STATE=${BRISOLAN_WINE_STATE}")
+  # Tests use the session's private display, never the developer's screen.
+  set_property(TEST ${test} APPEND PROPERTY ENVIRONMENT_MODIFICATION "DISPLAY=unset:")
   if("GUI" IN_LIST ARGN)
     set_property(TEST ${test} APPEND PROPERTY RESOURCE_LOCK display)
   endif()
