@@ -12,6 +12,7 @@
 // no OS state; the process-wide current port.
 #pragma once
 
+#include <cerrno>
 #include <cstddef>
 #include <cstdint>
 
@@ -39,6 +40,34 @@ using FileTime = std::uint64_t;
 
 // Longest path the A functions take, terminator included (MAX_PATH).
 inline constexpr std::uint32_t kMaxPath = 260;
+
+// The OS error codes that callers and the fault wrapper name, in this
+// platform's numbering (Win32 ERROR_* values, POSIX errno values).
+#ifdef _WIN32
+inline constexpr std::uint32_t kErrorFileNotFound = 2;      // ERROR_FILE_NOT_FOUND
+inline constexpr std::uint32_t kErrorPathNotFound = 3;      // ERROR_PATH_NOT_FOUND
+inline constexpr std::uint32_t kErrorAccessDenied = 5;      // ERROR_ACCESS_DENIED
+inline constexpr std::uint32_t kErrorInvalidHandle = 6;     // ERROR_INVALID_HANDLE
+inline constexpr std::uint32_t kErrorNotEnoughMemory = 8;   // ERROR_NOT_ENOUGH_MEMORY
+inline constexpr std::uint32_t kErrorSeek = 25;             // ERROR_SEEK
+inline constexpr std::uint32_t kErrorReadFault = 30;        // ERROR_READ_FAULT
+inline constexpr std::uint32_t kErrorInvalidParameter = 87; // ERROR_INVALID_PARAMETER
+inline constexpr std::uint32_t kErrorDiskFull = 112;        // ERROR_DISK_FULL
+inline constexpr std::uint32_t kErrorNegativeSeek = 131;    // ERROR_NEGATIVE_SEEK
+inline constexpr std::uint32_t kErrorAlreadyExists = 183;   // ERROR_ALREADY_EXISTS
+#else
+inline constexpr std::uint32_t kErrorFileNotFound = ENOENT;
+inline constexpr std::uint32_t kErrorPathNotFound = ENOENT;
+inline constexpr std::uint32_t kErrorAccessDenied = EACCES;
+inline constexpr std::uint32_t kErrorInvalidHandle = EBADF;
+inline constexpr std::uint32_t kErrorNotEnoughMemory = ENOMEM;
+inline constexpr std::uint32_t kErrorSeek = ESPIPE;
+inline constexpr std::uint32_t kErrorReadFault = EIO;
+inline constexpr std::uint32_t kErrorInvalidParameter = EINVAL;
+inline constexpr std::uint32_t kErrorDiskFull = ENOSPC;
+inline constexpr std::uint32_t kErrorNegativeSeek = EINVAL;
+inline constexpr std::uint32_t kErrorAlreadyExists = EEXIST;
+#endif
 
 // ---- The interface -----------------------------------------------------------
 
