@@ -80,7 +80,7 @@ class Port {
 
   // Opens an existing file for reading, shared for reading by other openers,
   // normal attributes (CreateFileA GENERIC_READ, FILE_SHARE_READ,
-  // OPEN_EXISTING). Returns kInvalidHandle on failure.
+  // OPEN_EXISTING). Returns kInvalidHandle on failure, also for a directory.
   virtual FileHandle openForRead(const char* path) = 0;
 
   // Creates a file anew for writing: an existing file is truncated, nothing
@@ -102,7 +102,8 @@ class Port {
   // Moves the file position by a signed 32-bit distance from an origin
   // (SetFilePointer without the high word). `*newPosition`, when given, gets
   // the position reached. False when the move fails or the position would
-  // be negative or beyond 2 GiB - 1.
+  // be negative or beyond 2 GiB - 1; a refused move leaves the position
+  // where it was. Moving past the end of the file is allowed.
   virtual bool seek(FileHandle handle, std::int32_t distance, SeekOrigin origin,
                     std::uint32_t* newPosition) = 0;
 
@@ -119,12 +120,15 @@ class Port {
   virtual bool isDiskFile(FileHandle handle) = 0;
 
   // Sets the three times of an open file (SetFileTime); a null pointer leaves
-  // that time unchanged. On POSIX only access and modification can be set.
+  // that time unchanged. The handle must have been opened for writing. On
+  // POSIX only access and modification can be set.
   virtual bool setFileTimes(FileHandle handle, const FileTime* creation,
                             const FileTime* access, const FileTime* modification) = 0;
 
   // True when a file or directory exists at the path, as FindFirstFileA finds
-  // one; false for a missing path, a missing drive or a drive without medium.
+  // one; false for a missing path, a missing drive or a drive without medium,
+  // with no message shown. One trailing separator is allowed ("D:\New\" is
+  // D:\New) and a drive root ("D:\", "D:") exists when the drive does.
   virtual bool pathExists(const char* path) = 0;
 
   // Creates one directory whose parent exists (CreateDirectoryA). False when
@@ -135,7 +139,8 @@ class Port {
   // "no write permission bits" and the other flags are ignored.
   virtual bool setAttributes(const char* path, std::uint32_t attributes) = 0;
 
-  // Deletes one file (DeleteFileA). False when there is none.
+  // Deletes one file (DeleteFileA). False when there is none, for a
+  // directory and for a read-only file.
   virtual bool deleteFile(const char* path) = 0;
 
   // Copies the current directory into `buffer` of `size` bytes, NUL-terminated,
@@ -153,7 +158,9 @@ class Port {
 };
 
 // A readable text for an OS error code of this platform (FormatMessageA or
-// strerror), without a trailing newline, written into `buffer`.
+// strerror), without a trailing newline, written into `buffer` of `size`
+// bytes and NUL-terminated; when it does not fit, cut short or replaced by
+// the code's number.
 void describeError(std::uint32_t code, char* buffer, std::size_t size);
 
 // ---- Conversions (no OS state, but the Win32 build uses the named calls) ------

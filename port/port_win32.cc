@@ -140,6 +140,7 @@ class Win32Port final : public Port {
   }
 
   bool isDiskFile(FileHandle handle) override {
+    ::SetLastError(NO_ERROR);
     const DWORD type = ::GetFileType(toHandle(handle));
     // FILE_TYPE_UNKNOWN is also the answer for a failure; GetLastError tells.
     if (type == FILE_TYPE_UNKNOWN && ::GetLastError() != NO_ERROR) return fail();

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstring>
 #include <string>
 
 #include "port/port.h"
@@ -50,6 +51,15 @@ TEST_F(PortFiles, ReadsComeShortAtTheEndAndThenGiveZero) {
 TEST_F(PortFiles, OpenFailuresReportTheReason) {
   EXPECT_EQ(os_.openForRead(scratch_.child("missing.bin").c_str()), kInvalidHandle);
   EXPECT_EQ(os_.lastError(), port::kErrorFileNotFound);
+  char text[256];
+  port::describeError(os_.lastError(), text, sizeof(text));
+  const std::string reason = text;
+  ASSERT_FALSE(reason.empty());
+  EXPECT_EQ(reason.find_first_of("\r\n"), std::string::npos) << reason;
+  char tiny[6];
+  port::describeError(os_.lastError(), tiny, sizeof(tiny));
+  EXPECT_LT(std::strlen(tiny), sizeof(tiny));
+
   EXPECT_EQ(os_.createForWrite(scratch_.child("no\\such\\dir.bin").c_str(), port::kAttrNormal),
             kInvalidHandle);
   EXPECT_EQ(os_.lastError(), port::kErrorPathNotFound);
