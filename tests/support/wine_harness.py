@@ -1,0 +1,397 @@
+"""Driving Windows programs of ours under the test run's Wine session.
+
+The session (scripts/wine-session, ctest fixture `wine`) provides a clean
+prefix, its running wineserver and a private Xvfb display; ctest hands its
+place to the test in BRISOLAN_WINE_STATE and WINEPREFIX. Everything here runs
+with the environment of scripts/wine-env, the same one wine-run gives.
+
+    session = Session()
+    program = session.start(session.bin / "harness_window.exe", "title")
+    window = session.find_window("title")
+    window.key("Escape")
+    assert program.wait() == 3
+
+E2ETest (a unittest.TestCase) adds: a session per test class, programs that
+are ended when a test ends, and screenshots kept in the build folder when a
+test fails. main() runs a test script's cases and writes the report that the
+test summary counts. Python 3 standard library only.
+"""
+from __future__ import annotations
+
+import os
+import re
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+import unittest
+from dataclasses import dataclass
+from pathlib import Path, PureWindowsPath
+
+TOP = Path(__file__).resolve().parents[2]
+SCRIPTS = TOP / "scripts"
+IMPORT = "/usr/bin/import"    # the `convert` first on PATH may be a stand-in:
+CONVERT = "/usr/bin/convert"  # always ImageMagick's own
+
+
+class HarnessError(Exception):
+    """The harness could not do what a test asked (no session, no window)."""
+
+
+def ere_escape(text: str) -> str:
+    """TEXT as a POSIX extended regular expression matching it literally."""
+    return re.sub(r"([.\[\]()*+?{}|^$\\])", r"\\\1", text)
+
+
+def wine_environment(base: dict[str, str]) -> dict[str, str]:
+    """BASE with what scripts/wine-env sets (BASE must name WINEPREFIX)."""
+    dump = subprocess.run(
+        ["bash", "-c", '. "$1" && env -0', "wine-env", str(SCRIPTS / "wine-env")],
+        env=base, capture_output=True, check=False)
+    if dump.returncode != 0:
+        raise HarnessError(dump.stderr.decode(errors="replace").strip())
+    pairs = (item.split("=", 1) for item in dump.stdout.decode().split("\0") if "=" in item)
+    return dict(pairs)
+
+
+@dataclass(frozen=True)
+class Result:
+    """How a program that ran to its end ended."""
+    code: int
+    stdout: bytes
+    stderr: bytes
+
+
+@dataclass(frozen=True)
+class Geometry:
+    """A window's place on the screen, in pixels."""
+    x: int
+    y: int
+    width: int
+    height: int
+
+
+class Session:
+    """The ctest run's Wine session: its prefix, display and environment."""
+
+    def __init__(self, state: str | os.PathLike | None = None):
+        state = state or os.environ.get("BRISOLAN_WINE_STATE")
+        if not state:
+            raise HarnessError("BRISOLAN_WINE_STATE is not set: run this through ctest")
+        self.state = Path(state)
+        display_file = self.state / "display"
+        if not display_file.is_file():
+            raise HarnessError(f"no Wine session runs in {self.state} "
+                               "(ctest starts one with the test wine.setup)")
+        self.display = ":" + display_file.read_text().strip()
+        base = dict(os.environ, BRISOLAN_WINE_STATE=str(self.state), DISPLAY=self.display)
+        base.setdefault("WINEPREFIX", str(self.state / "prefix"))
+        self.env = wine_environment(base)
+        self.prefix = Path(self.env["WINEPREFIX"])
+        bin_dir = os.environ.get("BRISOLAN_BIN")
+        self.bin = Path(bin_dir) if bin_dir else TOP / "build" / "win32" / "bin"
+
+    # ---- programs --------------------------------------------------------------
+    def run(self, program, *args, timeout: float = 60, cwd=None) -> Result:
+        """Runs PROGRAM through wine-run to its end; its exit code and output."""
+        env = dict(self.env, BRISOLAN_WINE_TIMEOUT=str(int(timeout)))
+        done = subprocess.run([str(SCRIPTS / "wine-run"), str(program), *map(str, args)],
+                              env=env, cwd=cwd, capture_output=True, timeout=timeout + 15,
+                              check=False)
+        return Result(done.returncode, done.stdout, done.stderr)
+
+    def start(self, program, *args, cwd=None) -> "Program":
+        """Starts PROGRAM under Wine without waiting for it."""
+        return Program(self, program, args, cwd)
+
+    # ---- windows and the screen -----------------------------------------------
+    def xdotool(self, *args) -> str:
+        done = subprocess.run(["xdotool", *map(str, args)], env=self.env,
+                              capture_output=True, text=True, timeout=30, check=False)
+        if done.returncode != 0 and done.stderr.strip():
+            raise HarnessError(f"xdotool {' '.join(map(str, args))}: {done.stderr.strip()}")
+        return done.stdout
+
+    def windows_titled(self, title: str) -> list["Window"]:
+        """The mapped windows whose title is exactly TITLE."""
+        found = self.xdotool("search", "--onlyvisible", "--name", f"^{ere_escape(title)}$")
+        return [Window(self, int(word)) for word in found.split()]
+
+    def find_window(self, title: str, timeout: float = 15) -> "Window":
+        """Waits until one mapped window is titled exactly TITLE and returns it."""
+        deadline = time.monotonic() + timeout
+        while True:
+            windows = self.windows_titled(title)
+            if len(windows) == 1:
+                return windows[0]
+            if len(windows) > 1:
+                raise HarnessError(f"{len(windows)} windows are titled {title!r}")
+            if time.monotonic() > deadline:
+                raise HarnessError(f"no window titled {title!r} within {timeout} s")
+            time.sleep(0.1)
+
+    def screenshot(self, path) -> Path:
+        """Saves the whole screen as the PNG file PATH."""
+        path = Path(path)
+        path.parent.mkdir(parents=True, exist_ok=True)
+        subprocess.run([IMPORT, "-display", self.display, "-window", "root", str(path)],
+                       env=self.env, check=True, timeout=30)
+        return path
+
+    # ---- the prefix's file system ----------------------------------------------
+    def drive(self, letter: str) -> Path:
+        """The dosdevices entry of drive LETTER (a link to its folder)."""
+        return self.prefix / "dosdevices" / f"{letter.lower()}:"
+
+    def map_drive(self, letter: str, directory) -> None:
+        """Maps drive LETTER to DIRECTORY; Windows programs see it at once."""
+        self.unmap_drive(letter)
+        os.symlink(Path(directory).resolve(), self.drive(letter))
+
+    def unmap_drive(self, letter: str) -> None:
+        """Removes drive LETTER (no error when it is not mapped)."""
+        link = self.drive(letter)
+        if link.is_symlink() or link.exists():
+            link.unlink()
+
+    def unix_path(self, windows_path: str) -> Path:
+        """The Linux path of WINDOWS_PATH ("C:\\Program Files (x86)\\x")."""
+        path = PureWindowsPath(windows_path)
+        if not path.drive:
+            raise HarnessError(f"{windows_path!r} names no drive")
+        return self.drive(path.drive[0]).joinpath(*path.parts[1:])
+
+    def user_folder(self) -> Path:
+        """drive_c/users/<the user> of the prefix."""
+        users = [p for p in (self.prefix / "drive_c" / "users").iterdir()
+                 if p.name != "Public" and p.is_dir()]
+        if len(users) != 1:
+            raise HarnessError(f"expected one user folder in the prefix, found {users}")
+        return users[0]
+
+    def desktop(self) -> Path:
+        """The user's desktop folder in the prefix (a real folder, not $HOME)."""
+        return self.user_folder() / "Desktop"
+
+
+class Program:
+    """A Windows program started under Wine; wine's pid is the program's."""
+
+    def __init__(self, session: Session, program, args, cwd):
+        self.name = Path(str(program)).name
+        self._logs = tempfile.TemporaryDirectory(prefix="wine-program.")
+        self._out = open(Path(self._logs.name) / "out", "w+b")
+        self._err = open(Path(self._logs.name) / "err", "w+b")
+        self._process = subprocess.Popen(
+            ["wine", str(program), *map(str, args)], env=session.env, cwd=cwd,
+            stdin=subprocess.DEVNULL, stdout=self._out, stderr=self._err)
+
+    def running(self) -> bool:
+        return self._process.poll() is None
+
+    def wait(self, timeout: float = 30) -> int:
+        """Waits for the program's end and returns its exit code (0..255).
+        A program still running after TIMEOUT seconds is killed and the wait
+        fails."""
+        try:
+            return self._process.wait(timeout)
+        except subprocess.TimeoutExpired:
+            self.kill()
+            raise HarnessError(f"{self.name} still ran after {timeout} s (killed)") from None
+
+    def kill(self) -> None:
+        if self.running():
+            self._process.kill()
+            self._process.wait(10)
+
+    def output(self) -> tuple[bytes, bytes]:
+        """Everything the program wrote so far to its standard output and error."""
+        return tuple(Path(f.name).read_bytes() for f in (self._out, self._err))
+
+    def close(self) -> None:
+        self.kill()
+        self._out.close()
+        self._err.close()
+        self._logs.cleanup()
+
+
+class Window:
+    """A top-level X window of a Windows program. Coordinates are the X
+    window's own, which for a borderless window are its client area's."""
+
+    def __init__(self, session: Session, window_id: int):
+        self.session = session
+        self.id = window_id
+
+    def __repr__(self) -> str:
+        return f"Window({self.id:#x})"
+
+    def geometry(self) -> Geometry:
+        fields = dict(line.split("=", 1) for line in
+                      self.session.xdotool("getwindowgeometry", "--shell", self.id).split())
+        return Geometry(int(fields["X"]), int(fields["Y"]),
+                        int(fields["WIDTH"]), int(fields["HEIGHT"]))
+
+    def focus(self) -> None:
+        self.session.xdotool("windowfocus", self.id)
+
+    def click(self, x: int, y: int, button: int = 1) -> None:
+        """Clicks at (X, Y) of the window."""
+        self.session.xdotool("mousemove", "--window", self.id, x, y, "click", button)
+
+    def key(self, *keys: str) -> None:
+        """Presses KEYS (xdotool names: "Escape", "Return", "shift+Tab") in turn
+        while the window has the focus."""
+        self.focus()
+        self.session.xdotool("key", "--delay", 50, *keys)
+
+    def type(self, text: str) -> None:
+        """Types TEXT into the window."""
+        self.focus()
+        self.session.xdotool("type", "--delay", 30, text)
+
+    def shown(self) -> bool:
+        """Whether the window still exists and is mapped."""
+        done = subprocess.run(["xwininfo", "-id", str(self.id)], env=self.session.env,
+                              capture_output=True, text=True, timeout=30, check=False)
+        return done.returncode == 0 and "IsViewable" in done.stdout
+
+    def title(self) -> str:
+        return self.session.xdotool("getwindowname", self.id).rstrip("\n")
+
+    def wait_gone(self, timeout: float = 15) -> None:
+        """Waits until the window is no longer shown."""
+        deadline = time.monotonic() + timeout
+        while self.shown():
+            if time.monotonic() > deadline:
+                raise HarnessError(f"{self!r} still shown after {timeout} s")
+            time.sleep(0.1)
+
+    def pixel(self, x: int, y: int, shot=None) -> tuple[int, int, int]:
+        """The colour at (X, Y) of the window, from screenshot SHOT (taken now,
+        to a temporary file, when not given)."""
+        where = self.geometry()
+        if shot is not None:
+            return pixel(shot, where.x + x, where.y + y)
+        with tempfile.TemporaryDirectory(prefix="wine-shot.") as folder:
+            return pixel(self.session.screenshot(Path(folder) / "shot.png"),
+                         where.x + x, where.y + y)
+
+
+def pixel(png, x: int, y: int) -> tuple[int, int, int]:
+    """The (red, green, blue) colour at (X, Y) of the picture PNG."""
+    done = subprocess.run([CONVERT, str(png), "-format", f"%[hex:p{{{x},{y}}}]", "info:"],
+                          capture_output=True, text=True, check=True, timeout=30)
+    text = done.stdout.strip()
+    if not re.fullmatch(r"[0-9A-Fa-f]{6}([0-9A-Fa-f]{2})?", text):
+        raise HarnessError(f"unexpected colour {text!r} at ({x}, {y}) of {png}")
+    return int(text[0:2], 16), int(text[2:4], 16), int(text[4:6], 16)
+
+
+# ---- unittest integration -----------------------------------------------------------
+
+def artifacts_folder() -> Path:
+    folder = os.environ.get("BRISOLAN_ARTIFACTS")
+    return Path(folder) if folder else TOP / "build" / "win32" / "e2e-artifacts"
+
+
+class E2ETest(unittest.TestCase):
+    """A test case with the session (self.session), programs that end with the
+    test (self.start) and screenshots (self.screenshot) that are kept in
+    artifacts_folder()/<script>/<test>/ only when the test fails; a failing
+    test also leaves a last screenshot there, final.png."""
+
+    session: Session
+
+    @classmethod
+    def setUpClass(cls):
+        super().setUpClass()
+        cls.session = Session()
+
+    def run(self, result=None):
+        self._result = result if result is not None else self.defaultTestResult()
+        return super().run(self._result)
+
+    def _problems(self) -> int:
+        return len(self._result.failures) + len(self._result.errors)
+
+    def setUp(self):
+        super().setUp()
+        self._problems_before = self._problems()
+        script = Path(sys.modules[type(self).__module__].__file__ or "e2e").stem
+        self.artifacts = artifacts_folder() / script / self._testMethodName
+        shutil.rmtree(self.artifacts, ignore_errors=True)
+        self._shots = 0
+        self._programs: list[Program] = []
+        self._drives: list[str] = []
+
+    def start(self, program, *args, cwd=None) -> Program:
+        started = self.session.start(program, *args, cwd=cwd)
+        self._programs.append(started)
+        return started
+
+    def map_drive(self, letter: str, directory) -> None:
+        """Maps drive LETTER for this test only."""
+        self.session.map_drive(letter, directory)
+        self._drives.append(letter)
+
+    def screenshot(self, label: str) -> Path:
+        self._shots += 1
+        return self.session.screenshot(self.artifacts / f"{self._shots:02d}-{label}.png")
+
+    def tearDown(self):
+        if self._problems() > self._problems_before:  # the test method failed
+            try:
+                self.session.screenshot(self.artifacts / "final.png")
+                print(f"screenshots kept in {self.artifacts}", file=sys.stderr)
+            except (OSError, subprocess.SubprocessError) as error:
+                print(f"no final screenshot: {error}", file=sys.stderr)
+        else:
+            shutil.rmtree(self.artifacts, ignore_errors=True)
+        for started in self._programs:
+            started.close()
+        for letter in self._drives:
+            self.session.unmap_drive(letter)
+        super().tearDown()
+
+
+def main() -> None:
+    """Runs the calling script's test cases; writes a GoogleTest-style report
+    to BRISOLAN_TEST_REPORT (when set) so that the summary counts each case."""
+    suite = unittest.defaultTestLoader.loadTestsFromModule(sys.modules["__main__"])
+    names = [test.id() for test in _flatten(suite)]  # the run empties the suite
+    result = unittest.TextTestRunner(verbosity=2, stream=sys.stdout).run(suite)
+    report = os.environ.get("BRISOLAN_TEST_REPORT")
+    if report:
+        write_report(Path(report), names, result)
+    sys.exit(0 if result.wasSuccessful() else 1)
+
+
+def write_report(path: Path, names: list[str], result: unittest.TestResult) -> None:
+    """The cases NAMES ("module.Class.method") and their outcome in RESULT."""
+    import xml.etree.ElementTree as ET
+    failed = {test.id(): text for test, text in result.failures + result.errors}
+    skipped = {test.id() for test, _ in result.skipped}
+    root = ET.Element("testsuites", name="AllTests")
+    for name in names:
+        classname, _, method = name.rpartition(".")
+        case = ET.SubElement(root, "testcase", name=method, classname=classname, status="run",
+                             result="skipped" if name in skipped else "completed")
+        if name in failed:
+            ET.SubElement(case, "failure", message="failed").text = failed[name]
+    # A failure outside any case (setUpClass, a module error) is one more case.
+    for name, text in failed.items():
+        if name not in names:
+            ET.SubElement(ET.SubElement(root, "testcase", name=name, status="run"),
+                          "failure", message="failed").text = text
+    path.parent.mkdir(parents=True, exist_ok=True)
+    ET.ElementTree(root).write(path, encoding="utf-8", xml_declaration=True)
+
+
+def _flatten(suite):
+    for item in suite:
+        if isinstance(item, unittest.TestSuite):
+            yield from _flatten(item)
+        else:
+            yield item
