@@ -19,4 +19,4 @@ fuzz: bootstrap
 	@scripts/fuzz
 
 clean:
-	rm -rf build/host build/host-asan build/win32 build/wine
+	rm -rf build/host build/host-asan build/win32 build/wine build/run-wine

@@ -21,29 +21,17 @@ function(brisolan_use_wine test)
 endfunction()
 
 # brisolan_add_e2e(NAME SCRIPT script.py [GUI] [ARGS arg...] [LABELS l...] [TIMEOUT s])
-# An end-to-end test: a Python script (standard library only, Debian's own
-# interpreter) that drives Windows programs of ours in the run's Wine session
-# through tests/support/wine_harness.py. The script finds the built programs
-# in BRISOLAN_BIN, keeps the screenshots of failed cases under
-# e2e-artifacts/, and reports its cases to test-results/NAME.xml. GUI: the
+# An end-to-end test: a Python test (see brisolan_add_python_test) that
+# drives Windows programs of ours in the run's Wine session through
+# tests/support/wine_harness.py. It finds the built programs in BRISOLAN_BIN
+# and keeps the screenshots of failed cases under e2e-artifacts/. GUI: the
 # test uses the session's display (one such test at a time).
 function(brisolan_add_e2e name)
-  cmake_parse_arguments(arg "GUI" "SCRIPT;TIMEOUT" "ARGS;LABELS" ${ARGN})
-  if(NOT arg_SCRIPT)
-    message(FATAL_ERROR "brisolan_add_e2e(${name}): SCRIPT is required")
-  endif()
-  if(NOT arg_TIMEOUT)
-    set(arg_TIMEOUT 300)
-  endif()
-  add_test(NAME ${name}
-           COMMAND /usr/bin/python3 ${CMAKE_CURRENT_SOURCE_DIR}/${arg_SCRIPT} ${arg_ARGS})
-  set_tests_properties(${name} PROPERTIES TIMEOUT ${arg_TIMEOUT} LABELS "e2e;${arg_LABELS}")
+  cmake_parse_arguments(arg "GUI" "" "LABELS" ${ARGN})
+  brisolan_add_python_test(${name} ${arg_UNPARSED_ARGUMENTS} LABELS e2e ${arg_LABELS})
   set_property(TEST ${name} APPEND PROPERTY ENVIRONMENT
-               "PYTHONPATH=${CMAKE_SOURCE_DIR}/tests/support"
-               "PYTHONDONTWRITEBYTECODE=1"
                "BRISOLAN_BIN=${CMAKE_BINARY_DIR}/bin"
-               "BRISOLAN_ARTIFACTS=${CMAKE_BINARY_DIR}/e2e-artifacts"
-               "BRISOLAN_TEST_REPORT=${CMAKE_BINARY_DIR}/test-results/${name}.xml")
+               "BRISOLAN_ARTIFACTS=${CMAKE_BINARY_DIR}/e2e-artifacts")
   if(arg_GUI)
     brisolan_use_wine(${name} GUI)
   else()

@@ -13,8 +13,8 @@ with the environment of scripts/wine-env, the same one wine-run gives.
 
 E2ETest (a unittest.TestCase) adds: a session per test class, programs that
 are ended when a test ends, and screenshots kept in the build folder when a
-test fails. main() runs a test script's cases and writes the report that the
-test summary counts. Python 3 standard library only.
+test fails. main() (from case_report) runs a test script's cases and writes
+the report that the test summary counts. Python 3 standard library only.
 """
 from __future__ import annotations
 
@@ -28,6 +28,8 @@ import time
 import unittest
 from dataclasses import dataclass
 from pathlib import Path, PureWindowsPath
+
+from case_report import main  # noqa: F401  (test scripts call wine_harness.main())
 
 TOP = Path(__file__).resolve().parents[2]
 SCRIPTS = TOP / "scripts"
@@ -354,44 +356,3 @@ class E2ETest(unittest.TestCase):
         for letter in self._drives:
             self.session.unmap_drive(letter)
         super().tearDown()
-
-
-def main() -> None:
-    """Runs the calling script's test cases; writes a GoogleTest-style report
-    to BRISOLAN_TEST_REPORT (when set) so that the summary counts each case."""
-    suite = unittest.defaultTestLoader.loadTestsFromModule(sys.modules["__main__"])
-    names = [test.id() for test in _flatten(suite)]  # the run empties the suite
-    result = unittest.TextTestRunner(verbosity=2, stream=sys.stdout).run(suite)
-    report = os.environ.get("BRISOLAN_TEST_REPORT")
-    if report:
-        write_report(Path(report), names, result)
-    sys.exit(0 if result.wasSuccessful() else 1)
-
-
-def write_report(path: Path, names: list[str], result: unittest.TestResult) -> None:
-    """The cases NAMES ("module.Class.method") and their outcome in RESULT."""
-    import xml.etree.ElementTree as ET
-    failed = {test.id(): text for test, text in result.failures + result.errors}
-    skipped = {test.id() for test, _ in result.skipped}
-    root = ET.Element("testsuites", name="AllTests")
-    for name in names:
-        classname, _, method = name.rpartition(".")
-        case = ET.SubElement(root, "testcase", name=method, classname=classname, status="run",
-                             result="skipped" if name in skipped else "completed")
-        if name in failed:
-            ET.SubElement(case, "failure", message="failed").text = failed[name]
-    # A failure outside any case (setUpClass, a module error) is one more case.
-    for name, text in failed.items():
-        if name not in names:
-            ET.SubElement(ET.SubElement(root, "testcase", name=name, status="run"),
-                          "failure", message="failed").text = text
-    path.parent.mkdir(parents=True, exist_ok=True)
-    ET.ElementTree(root).write(path, encoding="utf-8", xml_declaration=True)
-
-
-def _flatten(suite):
-    for item in suite:
-        if isinstance(item, unittest.TestSuite):
-            yield from _flatten(item)
-        else:
-            yield item
