@@ -1,0 +1,82 @@
+// Character walking over code page texts, and the paths extractArchive builds.
+#include "unzip/extract_paths.h"
+
+#include <cstddef>
+#include <cstdint>
+
+#include "port/port.h"
+
+namespace unzip {
+namespace {
+
+constexpr char kSeparator = '\\';
+
+// Bytes taken by the character at `at`: 2 for a lead byte with a byte after
+// it, otherwise 1 (a lead byte at the very end stands alone).
+std::size_t characterLength(const std::string& text, std::size_t at) {
+  const auto byte = static_cast<std::uint8_t>(text[at]);
+  return port::isLeadByte(byte) && at + 1 < text.size() ? 2 : 1;
+}
+
+bool isSeparatorAt(const std::string& text, std::size_t at, std::size_t length) {
+  return length == 1 && text[at] == kSeparator;
+}
+
+}  // namespace
+
+bool endsWithSeparator(const std::string& text) {
+  bool lastIsSeparator = false;
+  for (std::size_t at = 0; at < text.size();) {
+    const std::size_t length = characterLength(text, at);
+    lastIsSeparator = isSeparatorAt(text, at, length);
+    at += length;
+  }
+  return lastIsSeparator;
+}
+
+void appendSeparator(std::string* text) {
+  if (!endsWithSeparator(*text)) text->push_back(kSeparator);
+}
+
+std::string convertEntryName(const char* storedName) {
+  std::string name(storedName);
+  for (char& byte : name) {
+    if (byte == '/') byte = kSeparator;
+  }
+  return name;
+}
+
+bool isRefusedName(const std::string& convertedName) {
+  if (!convertedName.empty() && convertedName[0] == kSeparator) return true;
+  if (convertedName.size() >= 2 && convertedName[1] == ':') return true;
+  std::size_t componentStart = 0;
+  for (std::size_t at = 0; at <= convertedName.size();) {
+    const bool atEnd = at == convertedName.size();
+    const std::size_t length = atEnd ? 1 : characterLength(convertedName, at);
+    if (atEnd || isSeparatorAt(convertedName, at, length)) {
+      if (convertedName.compare(componentStart, at - componentStart, "..") == 0) return true;
+      componentStart = at + 1;
+    }
+    at += length;
+  }
+  return false;
+}
+
+bool createDirectoryTree(const std::string& path) {
+  std::string tree = path;
+  appendSeparator(&tree);
+  port::Port& system = port::current();
+  for (std::size_t at = 0; at < tree.size();) {
+    const std::size_t length = characterLength(tree, at);
+    if (isSeparatorAt(tree, at, length)) {
+      const std::string prefix = tree.substr(0, at + 1);
+      if (!system.pathExists(prefix.c_str()) && !system.createDirectory(prefix.c_str())) {
+        return false;
+      }
+    }
+    at += length;
+  }
+  return true;
+}
+
+}  // namespace unzip

@@ -1,0 +1,37 @@
+// The texts the extract operation builds: the destination's separator, an
+// entry's target path, the names it refuses, and directory trees.
+//
+// Texts are narrow code page bytes. Where a rule is about characters (the
+// last character, the separators, a path component), a lead byte as
+// port::isLeadByte reports it and the byte after it form one character, so
+// the trail byte 0x5C of a double-byte character is never a separator.
+#pragma once
+
+#include <string>
+
+namespace unzip {
+
+// True when the text's last character is '\' (a lone trail byte 0x5C after a
+// lead byte is not).
+bool endsWithSeparator(const std::string& text);
+
+// Appends '\' unless the text already ends with that character.
+void appendSeparator(std::string* text);
+
+// The stored entry name with every '/' byte turned into '\'. In code page 936
+// no trail byte is 0x2F, so this is the same by bytes and by characters.
+std::string convertEntryName(const char* storedName);
+
+// True for a converted name that must not be written below a destination:
+// one that begins with '\', has ':' as its second byte (a drive), or has a
+// component, between separators or at either end, that is exactly "..".
+bool isRefusedName(const std::string& convertedName);
+
+// Creates every missing directory of `path`, read as ending with '\': for
+// each '\' character, shortest prefix first, the prefix through it is
+// created when nothing exists there; prefixes that exist (a drive root, a
+// directory made earlier) are passed over. False as soon as a creation
+// fails; the directories made before stay. Goes through port::current().
+bool createDirectoryTree(const std::string& path);
+
+}  // namespace unzip
