@@ -8,6 +8,10 @@
 namespace setupkit {
 
 const Command kCommands[] = {
+    {"sample", "[--program KELVORO.EXE] ARCHIVE",
+     "write the sample product archive (Bin/Kelvoro.exe from the given program)", runSample},
+    {"check", "ARCHIVE", "check that an archive has every property the setup program needs",
+     runCheck},
     {nullptr, nullptr, nullptr, nullptr},
 };
 

@@ -25,4 +25,7 @@ int usageError(const Command& command);
 // command asks for its own entry).
 const Command& commandNamed(const char* name);
 
+int runSample(int argc, char** argv);  // cmd_sample.cc
+int runCheck(int argc, char** argv);   // cmd_check.cc
+
 }  // namespace setupkit

@@ -1,0 +1,72 @@
+// The setup program's constants segment: one contiguous read-only block in
+// the program image holding every stored constant of the setup flow, back to
+// back with no padding, in this order: ten texts (code page 936, each ending
+// in a NUL), the byte block `payloadArchive` (the product archive), and the
+// double 5.0 as the last item. The build makes it from setup_texts.txt and
+// the product archive (make_constants_segment.py) and links it into .rdata on
+// Windows, .rodata on the host. Nothing in it is ever copied, changed or freed.
+//
+// Sections: the byte block; the linked segment; the named view.
+#pragma once
+
+#include <cstdint>
+
+namespace payload {
+
+// ---- The byte block ------------------------------------------------------------
+
+// A byte block as stored: at offset 0 the dimension count (little-endian 32
+// bits, always 1), at offset 4 the signed little-endian 32-bit element count,
+// from offset 8 the bytes. A byte-block value is the address of its head.
+inline constexpr std::uint32_t kByteBlockHeadSize = 8;
+
+struct ByteBlockView {
+  const std::uint8_t* head;    // the stored value: address of the dimension count
+  std::int32_t count;          // element count, read from head + 4
+  const std::uint8_t* bytes;   // head + 8
+};
+
+// Reads the head of the byte block stored at `head`. False when the
+// dimension count is not 1 or the element count is negative.
+bool readByteBlock(const std::uint8_t* head, ByteBlockView* block);
+
+// ---- The linked segment --------------------------------------------------------
+
+// Where the segment starts and how many bytes it has, as the image records it.
+struct SegmentExtent {
+  const std::uint8_t* start;
+  std::uint32_t length;
+};
+SegmentExtent linkedSegment();
+
+// ---- The named view ------------------------------------------------------------
+
+// Every stored constant, by name, pointing into the segment.
+struct SetupConstants {
+  const char* folderDialogTitle;    // "请选择安装位置": prompt of the folder dialog
+  const char* emptyText;            // "": the empty text, passed for an absent one
+  const char* preferredDirectory;   // "D:\Brisolan"
+  const char* fallbackParent;       // "C:\Program Files (x86)"
+  const char* fallbackDirectory;    // "C:\Program Files (x86)\Brisolan"
+  const char* shortcutFileSuffix;   // "\Brisolan.lnk": after the desktop folder
+  const char* programSuffix;        // "\Bin\Kelvoro.exe": after the install directory
+  const char* separator;            // "\"
+  const char* shortcutDescription;  // "Brisolan"
+  const char* archiveFileSuffix;    // "\Setup.zip": after the install directory
+  const std::uint8_t* payloadArchive;  // the byte block as stored (its head)
+  ByteBlockView archive;            // payloadArchive's head read: count and bytes
+  double progressStep;              // 5.0: read from the segment's last 8 bytes
+};
+
+// Walks a segment laid out as above. False, with `*constants` unspecified,
+// when the texts, the byte block and the double do not fill exactly
+// `length` bytes (a text runs off the end, the head is not a byte block's,
+// or bytes are left over).
+bool parseConstantsSegment(const std::uint8_t* start, std::uint32_t length,
+                           SetupConstants* constants);
+
+// The linked segment's constants, walked once on first use. A segment that
+// does not parse is a build fault: the program stops (std::abort).
+const SetupConstants& setupConstants();
+
+}  // namespace payload

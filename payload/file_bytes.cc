@@ -1,0 +1,44 @@
+// Whole-file reading (see file_bytes.h).
+#include "payload/file_bytes.h"
+
+#include "port/port.h"
+
+namespace payload {
+
+std::string portErrorText(const char* step, const std::string& path) {
+  char reason[256];
+  port::describeError(port::current().lastError(), reason, sizeof reason);
+  return std::string(step) + " " + path + ": " + reason;
+}
+
+bool readFileBytes(const std::string& path, std::string* bytes, std::string* error) {
+  port::Port& os = port::current();
+  const port::FileHandle handle = os.openForRead(path.c_str());
+  if (handle == port::kInvalidHandle) {
+    *error = portErrorText("cannot open", path);
+    return false;
+  }
+  std::uint32_t size = 0;
+  bool ok = os.seek(handle, 0, port::SeekOrigin::kEnd, &size) &&
+            os.seek(handle, 0, port::SeekOrigin::kStart, nullptr);
+  if (!ok) *error = portErrorText("cannot find the size of", path);
+  bytes->assign(size, '\0');
+  std::uint32_t done = 0;
+  while (ok && done < size) {
+    std::uint32_t got = 0;
+    ok = os.read(handle, bytes->data() + done, size - done, &got);
+    if (!ok) {
+      *error = portErrorText("cannot read", path);
+    } else if (got == 0) {
+      ok = false;
+      *error = "cannot read " + path + ": the file got shorter while it was read";
+    }
+    done += got;
+  }
+  os.close(handle);
+  return ok;
+}
+
+bool fileExists(const std::string& path) { return port::current().pathExists(path.c_str()); }
+
+}  // namespace payload

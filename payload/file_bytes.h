@@ -1,0 +1,19 @@
+// Whole-file reading through port::current(), for the tools.
+#pragma once
+
+#include <string>
+
+namespace payload {
+
+// Reads the whole file at `path` into *bytes. False, with *error naming the
+// step, the path and the system's reason, when it cannot be opened or read,
+// or is 2 GiB or larger.
+bool readFileBytes(const std::string& path, std::string* bytes, std::string* error);
+
+// True when a file or directory exists at `path`.
+bool fileExists(const std::string& path);
+
+// "<step> <path>: <the system's reason for the port's last error>".
+std::string portErrorText(const char* step, const std::string& path);
+
+}  // namespace payload

@@ -1,0 +1,51 @@
+// setupkit sample [--program EXE] ARCHIVE: writes the sample product.
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "payload/file_bytes.h"
+#include "payload/sample_product.h"
+#include "tools/setupkit/commands.h"
+#include "tools/setupkit/pack_progress.h"
+
+namespace setupkit {
+
+int runSample(int argc, char** argv) {
+  const Command& command = commandNamed("sample");
+  const char* programPath = nullptr;
+  int next = 0;
+  if (argc >= 2 && std::strcmp(argv[0], "--program") == 0) {
+    programPath = argv[1];
+    next = 2;
+  }
+  if (argc - next != 1) return usageError(command);
+  const char* archivePath = argv[next];
+
+#ifdef BRISOLAN_LAST_WINDOWS_PROGRAM
+  // The host tool takes the last Windows build's Kelvoro.exe when there is one.
+  if (programPath == nullptr && payload::fileExists(BRISOLAN_LAST_WINDOWS_PROGRAM)) {
+    programPath = BRISOLAN_LAST_WINDOWS_PROGRAM;
+  }
+#endif
+  std::string program;
+  if (programPath != nullptr) {
+    std::string error;
+    if (!payload::readFileBytes(programPath, &program, &error)) {
+      std::fprintf(stderr, "setupkit sample: %s\n", error.c_str());
+      return 1;
+    }
+    if (program.empty()) {
+      std::fprintf(stderr, "setupkit sample: %s is empty\n", programPath);
+      return 1;
+    }
+    std::fprintf(stderr, "setupkit sample: Bin/Kelvoro.exe from %s\n", programPath);
+  } else {
+    program = payload::standInProgram();
+    std::fprintf(stderr,
+                 "setupkit sample: no Windows build of Kelvoro.exe given (--program); "
+                 "Bin/Kelvoro.exe is a STAND-IN text, not a program\n");
+  }
+  return packWithProgress("sample", archivePath, payload::sampleProduct(program));
+}
+
+}  // namespace setupkit
