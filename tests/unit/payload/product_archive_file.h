@@ -1,0 +1,18 @@
+// The product archive the test binaries' constants segment carries, as a
+// path the port opens: on Windows (under Wine) the build tree is reached
+// through the Z: drive, which maps the build machine's root.
+#pragma once
+
+#include <string>
+
+namespace payload_test {
+
+inline std::string productArchivePath() {
+  std::string path = BRISOLAN_PRODUCT_ARCHIVE_FILE;
+#ifdef _WIN32
+  path = "Z:" + path;
+#endif
+  return path;
+}
+
+}  // namespace payload_test
