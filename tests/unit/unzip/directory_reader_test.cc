@@ -1,0 +1,306 @@
+// The directory reader over memory sources: the end-record search, the
+// cursor's walk, the local header test and the entry stream's statuses.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "support/zip_forge.h"
+#include "unit/unzip/reader_test_support.h"
+#include "unzip/directory_cursor.h"
+#include "unzip/entry_stream.h"
+#include "unzip/local_header.h"
+
+namespace unzip {
+namespace {
+
+using zipforge::Archive;
+
+// A cursor over a memory copy of `bytes`, closed when the test ends.
+class CursorOver {
+ public:
+  explicit CursorOver(const std::string& bytes) : bytes_(bytes) {
+    ByteSource source;
+    source.block = reinterpret_cast<const std::uint8_t*>(bytes_.data());
+    source.blockLength = static_cast<std::uint32_t>(bytes_.size());
+    source.canSeek = true;
+    status_ = cursorOpen(source, &cursor_);
+  }
+  ~CursorOver() { cursorClose(cursor_); }
+  CursorOver(const CursorOver&) = delete;
+  CursorOver& operator=(const CursorOver&) = delete;
+
+  CursorStatus status() const { return status_; }
+  DirectoryCursor* operator->() const { return cursor_; }
+  DirectoryCursor& operator*() const { return *cursor_; }
+
+ private:
+  std::string bytes_;
+  DirectoryCursor* cursor_ = nullptr;
+  CursorStatus status_;
+};
+
+// Reads the current entry through the stream in pieces; `last` gets the
+// final status of streamRead (0 or negative).
+std::string streamAll(DirectoryCursor& cursor, std::uint32_t piece, std::int32_t* last) {
+  std::string data;
+  std::string buffer(piece, '\0');
+  for (;;) {
+    const std::int32_t got = streamRead(cursor, buffer.data(), piece);
+    if (got <= 0) {
+      *last = got;
+      return data;
+    }
+    data.append(buffer, 0, static_cast<std::size_t>(got));
+  }
+}
+
+Archive oneEntry(const std::string& data = "hello, world", std::uint16_t method = zipforge::kStored) {
+  Archive zip;
+  zip.add("a.txt", data, method);
+  return zip;
+}
+
+TEST(EndRecordSearch, FindsTheRecordWithinTheLast65535Bytes) {
+  struct Case {
+    const char* label;
+    std::size_t commentLength;
+    bool opens;
+  };
+  const Case cases[] = {
+      {"no comment", 0, true},
+      {"comment that puts the record exactly 65,535 bytes back", 65513, true},
+      {"one byte more puts it out of reach", 65514, false},
+  };
+  for (const Case& c : cases) {
+    Archive zip = oneEntry();
+    zip.comment.assign(c.commentLength, 'c');
+    CursorOver cursor(zip.build());
+    EXPECT_EQ(cursor.status() == CUR_OK, c.opens) << c.label;
+  }
+}
+
+TEST(EndRecordSearch, FindsASignatureThatStraddlesTwoWindows) {
+  // The first window covers the last 1,028 bytes, the second ends 1,024
+  // bytes before the end. The record (22 bytes plus the comment) is placed
+  // so that its signature starts 1,026 to 1,033 bytes before the end: across
+  // the 1,024 boundary and on both sides of it. The prefix keeps the source
+  // longer than two windows.
+  for (std::size_t shift = 0; shift < 8; ++shift) {
+    Archive zip = oneEntry();
+    zip.prefix.assign(5000, 'p');
+    zip.comment.assign(1026 - 22 + shift, 'c');
+    CursorOver cursor(zip.build());
+    ASSERT_EQ(cursor.status(), CUR_OK) << "shift " << shift;
+    EXPECT_EQ(cursor->entryCount, 1u);
+  }
+}
+
+TEST(EndRecordSearch, TheHitNearestTheEndWinsAlsoInsideAComment) {
+  Archive inner = oneEntry();
+  Archive zip = oneEntry();
+  // The comment carries a second, bogus end record naming disk 1.
+  inner.end.thisDisk = 1;
+  const std::string innerBytes = inner.build();
+  zip.comment = innerBytes.substr(innerBytes.size() - 22);
+  CursorOver cursor(zip.build());
+  EXPECT_EQ(cursor.status(), CUR_BAD_ARCHIVE);
+}
+
+TEST(CursorOpen, EmptyArchiveOpensOnlyAfterOtherData) {
+  Archive empty;
+  CursorOver atZero(empty.build());
+  EXPECT_NE(atZero.status(), CUR_OK) << "an end record at position 0 stands for none";
+
+  empty.prefix.assign(100, 'p');
+  CursorOver afterPrefix(empty.build());
+  ASSERT_EQ(afterPrefix.status(), CUR_OK);
+  EXPECT_EQ(afterPrefix->entryCount, 0u);
+  EXPECT_EQ(afterPrefix->archiveStart, 100u);
+}
+
+TEST(CursorOpen, RefusesInconsistentEndRecords) {
+  struct Case {
+    const char* label;
+    void (*breakIt)(Archive&);
+  };
+  const Case cases[] = {
+      {"this disk 1", [](Archive& z) { z.end.thisDisk = 1; }},
+      {"directory on disk 2", [](Archive& z) { z.end.directoryDisk = 2; }},
+      {"entries on disk differ from total", [](Archive& z) { z.end.entriesOnDisk = 2; }},
+      {"directory ends after the end record", [](Archive& z) { z.end.directorySize = 1000; }},
+      {"offset plus size wraps 32 bits",
+       [](Archive& z) { z.end.directoryOffset = 0xFFFFFFF0u; z.end.directorySize = 0x20; }},
+      {"no end record at all", [](Archive& z) { z.writeEndRecord = false; }},
+  };
+  for (const Case& c : cases) {
+    Archive zip = oneEntry();
+    c.breakIt(zip);
+    CursorOver cursor(zip.build());
+    EXPECT_NE(cursor.status(), CUR_OK) << c.label;
+  }
+}
+
+TEST(CursorWalk, WalksForwardAndRestartsToGoBack) {
+  Archive zip;
+  zip.add("one", "1");
+  zip.add("two", "22").comment = "entry comment";
+  zip.entries[1].centralExtra = zipforge::extraBlock(0x7777, "xyz");
+  zip.add("three", "333");
+  CursorOver cursor(zip.build());
+  ASSERT_EQ(cursor.status(), CUR_OK);
+  EXPECT_STREQ(cursor->currentName, "one");
+  EXPECT_EQ(cursorNext(*cursor), CUR_OK);
+  EXPECT_EQ(cursorNext(*cursor), CUR_OK);
+  EXPECT_STREQ(cursor->currentName, "three");
+  EXPECT_EQ(cursorNext(*cursor), CUR_END_OF_LIST);
+  EXPECT_EQ(cursorMoveTo(*cursor, 1), CUR_OK);
+  EXPECT_STREQ(cursor->currentName, "two");
+  EXPECT_EQ(cursor->current.uncompressedSize, 2u);
+}
+
+TEST(CursorWalk, AMoveFailsAtARecordWithoutItsSignature) {
+  Archive zip;
+  zip.add("one", "1");
+  zip.add("two", "2").central.signature = 0x02014b51;  // entry 1's record is damaged
+  zip.add("three", "3");
+  CursorOver cursor(zip.build());
+  ASSERT_EQ(cursor.status(), CUR_OK);
+  EXPECT_NE(cursorMoveTo(*cursor, 2), CUR_OK);
+  EXPECT_FALSE(cursor->currentValid);
+  EXPECT_EQ(cursorMoveTo(*cursor, 0), CUR_OK) << "going back restarts from the first";
+}
+
+TEST(LocalHeaderTest, ComparesTheFieldsItShould) {
+  struct Case {
+    const char* label;
+    void (*breakIt)(zipforge::Entry&);
+    bool passes;
+  };
+  const Case cases[] = {
+      {"untouched", [](zipforge::Entry&) {}, true},
+      {"local signature wrong", [](zipforge::Entry& e) { e.local.signature = 0x04034b51; }, false},
+      {"local method differs", [](zipforge::Entry& e) { e.local.method = 8; }, false},
+      {"method 12 in both headers", [](zipforge::Entry& e) { e.method = 12; }, false},
+      {"local CRC differs", [](zipforge::Entry& e) { e.local.crc = 1; }, false},
+      {"local compressed size differs",
+       [](zipforge::Entry& e) { e.local.compressedSize = 99; }, false},
+      {"local uncompressed size differs",
+       [](zipforge::Entry& e) { e.local.uncompressedSize = 99; }, false},
+      {"local name length differs", [](zipforge::Entry& e) { e.local.nameLength = 4; }, false},
+      {"bit 3 with zero CRC and sizes in the local header",
+       [](zipforge::Entry& e) {
+         e.flags = zipforge::kFlagDataDescriptor;
+         e.local.crc = 0;
+         e.local.compressedSize = 0;
+         e.local.uncompressedSize = 0;
+       },
+       true},
+      {"version and DOS time differ (not compared)",
+       [](zipforge::Entry& e) {
+         e.local.versionNeeded = 63;
+         e.local.dosDateTime = 0;
+       },
+       true},
+      {"local header offset beyond the source",
+       [](zipforge::Entry& e) { e.central.localHeaderOffset = 100000; }, false},
+  };
+  for (const Case& c : cases) {
+    Archive zip = oneEntry();
+    c.breakIt(zip.entries[0]);
+    CursorOver cursor(zip.build());
+    ASSERT_EQ(cursor.status(), CUR_OK) << c.label;
+    LocalHeaderInfo info{};
+    EXPECT_EQ(cursorTestLocalHeader(*cursor, &info) == CUR_OK, c.passes) << c.label;
+    EXPECT_EQ(streamOpen(*cursor) == CUR_OK, c.passes) << c.label;
+  }
+}
+
+TEST(LocalHeaderTest, ReportsWhereExtraFieldAndDataLie) {
+  Archive zip = oneEntry();
+  zip.prefix = "stub";
+  zip.entries[0].localExtra = zipforge::extraBlock(0x1234, "abcd");
+  zipforge::Layout layout;
+  CursorOver cursor(zip.build(&layout));
+  ASSERT_EQ(cursor.status(), CUR_OK);
+  LocalHeaderInfo info{};
+  ASSERT_EQ(cursorTestLocalHeader(*cursor, &info), CUR_OK);
+  EXPECT_EQ(info.extraPosition, 30u + 5u);  // after the header and "a.txt"
+  EXPECT_EQ(info.extraLength, 8u);
+  EXPECT_EQ(info.dataStart + cursor->archiveStart, layout.dataAt[0]);
+}
+
+TEST(EntryStream, DeliversStoredAndDeflatedDataInAnyPieceSize) {
+  const std::string text = reader_test::sampleText(100000);
+  for (std::uint16_t method : {zipforge::kStored, zipforge::kDeflated}) {
+    for (std::uint32_t piece : {1u, 7u, 16384u, 200000u}) {
+      if (piece == 1 && method == zipforge::kStored) continue;  // slow, adds nothing
+      CursorOver cursor(oneEntry(text, method).build());
+      ASSERT_EQ(streamOpen(*cursor), CUR_OK);
+      std::int32_t last = 1;
+      EXPECT_EQ(streamAll(*cursor, piece, &last), text) << method << "/" << piece;
+      EXPECT_EQ(last, 0);
+      EXPECT_EQ(streamClose(*cursor), CUR_OK);
+    }
+  }
+}
+
+TEST(EntryStream, WrongCentralCrcDeliversEverythingThenMismatchAtClose) {
+  Archive zip = oneEntry("some deflated data", zipforge::kDeflated);
+  zip.entries[0].central.crc = 0x12345678;  // local header agrees, data are good
+  zip.entries[0].local.crc = 0x12345678;
+  CursorOver cursor(zip.build());
+  ASSERT_EQ(streamOpen(*cursor), CUR_OK);
+  std::int32_t last = 1;
+  EXPECT_EQ(streamAll(*cursor, 64, &last), "some deflated data");
+  EXPECT_EQ(last, 0);
+  EXPECT_EQ(streamClose(*cursor), CUR_CRC_MISMATCH);
+}
+
+TEST(EntryStream, DataThatEndBeforeTheDeclaredSizeAreAnError) {
+  const std::string text = reader_test::sampleText(5000);
+  struct Case {
+    const char* label;
+    std::uint16_t method;
+    void (*breakIt)(zipforge::Entry&);
+  };
+  const Case cases[] = {
+      {"deflate stream complete but shorter than declared", zipforge::kDeflated,
+       [](zipforge::Entry& e) {
+         e.rawData = zipforge::deflateRaw(e.data.substr(0, 3000));
+       }},
+      {"deflate data cut off", zipforge::kDeflated,
+       [](zipforge::Entry& e) {
+         const std::string full = zipforge::deflateRaw(e.data);
+         e.rawData = full.substr(0, full.size() / 2);
+       }},
+      {"stored bytes fewer than declared", zipforge::kStored,
+       [](zipforge::Entry& e) { e.rawData = e.data.substr(0, 3000); }},
+      {"corrupt deflate data", zipforge::kDeflated,
+       [](zipforge::Entry& e) { e.rawData = std::string(200, '\xff'); }},
+  };
+  for (const Case& c : cases) {
+    Archive zip = oneEntry(text, c.method);
+    c.breakIt(zip.entries[0]);
+    CursorOver cursor(zip.build());
+    ASSERT_EQ(streamOpen(*cursor), CUR_OK) << c.label;
+    std::int32_t last = 0;
+    const std::string got = streamAll(*cursor, 1000, &last);
+    EXPECT_LT(last, 0) << c.label;
+    EXPECT_LT(got.size(), text.size()) << c.label;
+    EXPECT_EQ(text.compare(0, got.size(), got), 0) << c.label << ": delivered bytes are right";
+    EXPECT_EQ(streamRead(*cursor, nullptr, 0), 0);
+    EXPECT_EQ(streamClose(*cursor), CUR_OK) << c.label << ": unfinished, so no CRC verdict";
+  }
+}
+
+TEST(EntryStream, StatusesWithoutAStreamOrRecord) {
+  CursorOver cursor(oneEntry().build());
+  char byte = 0;
+  EXPECT_EQ(streamRead(*cursor, &byte, 1), CUR_BAD_PARAMETER);
+  EXPECT_EQ(streamClose(*cursor), CUR_OK);
+  cursor->currentValid = false;
+  EXPECT_EQ(streamOpen(*cursor), CUR_BAD_PARAMETER);
+}
+
+}  // namespace
+}  // namespace unzip

@@ -1,0 +1,117 @@
+// archiveExtractEntry: the kind dispatch, and extraction to a named file or
+// onto a caller's handle in 16,384-byte pieces.
+#include <cstring>
+
+#include "unzip/archive_reader.h"
+#include "unzip/entry_stream.h"
+#include "unzip/extract_memory.h"
+#include "unzip/root_paths.h"
+
+namespace unzip {
+namespace {
+
+bool isIndexInRange(const ArchiveReader& reader, std::int32_t index) {
+  return index >= 0 && static_cast<std::uint32_t>(index) < reader.cursor->entryCount;
+}
+
+// Copies the open entry stream to `output`. True when every byte of the
+// entry arrived, matched its CRC-32 and was written whole.
+bool copyEntry(ArchiveReader& reader, port::FileHandle output) {
+  DirectoryCursor& cursor = *reader.cursor;
+  bool ok = true;
+  for (;;) {
+    const std::int32_t got = streamRead(cursor, reader.piece, kOutputPieceSize);
+    if (got == 0) break;
+    if (got < 0) {
+      ok = false;
+      break;
+    }
+    std::uint32_t written = 0;
+    const auto size = static_cast<std::uint32_t>(got);
+    if (!port::current().write(output, reader.piece, size, &written) || written != size) {
+      ok = false;
+      break;
+    }
+  }
+  const CursorStatus closed = streamClose(cursor);
+  return ok && closed == CUR_OK;
+}
+
+// Stamps the entry's known times on a disk file; unknown (0) times are left.
+void stampTimes(port::FileHandle output, const ArchiveEntry& entry) {
+  port::Port& os = port::current();
+  if (!os.isDiskFile(output)) return;
+  const port::FileTime* creation = entry.creationTime != 0 ? &entry.creationTime : nullptr;
+  const port::FileTime* access = entry.accessTime != 0 ? &entry.accessTime : nullptr;
+  const port::FileTime* modification =
+      entry.modificationTime != 0 ? &entry.modificationTime : nullptr;
+  if (creation == nullptr && access == nullptr && modification == nullptr) return;
+  os.setFileTimes(output, creation, access, modification);
+}
+
+// Creates the directories of a named target's directory part below the
+// root directory, then the output file itself.
+port::FileHandle createTarget(const ArchiveReader& reader, const char* target,
+                              std::uint32_t attributes) {
+  const std::ptrdiff_t directoryLength = directoryPartLength(target);
+  if (directoryLength > 0 &&
+      staysBelowRoot(target, static_cast<std::size_t>(directoryLength))) {
+    createBelowRoot(reader.rootDirectory, target, static_cast<std::size_t>(directoryLength));
+  }
+  return port::current().createForWrite(target, attributes);
+}
+
+ArchiveResult extractToHandleOrName(ArchiveReader& reader, std::int32_t index, void* target,
+                                    std::int32_t kind) {
+  closeOpenEntry(reader);
+  if (!isIndexInRange(reader, index) || target == nullptr) return ARC_BAD_ARGUMENT;
+  ArchiveEntry entry{};
+  const ArchiveResult found = readEntryRecord(reader, index, &entry);
+  if (found != ARC_OK) return found;
+
+  if ((entry.attributes & port::kAttrDirectory) != 0) {
+    const std::size_t length = std::strlen(entry.name);
+    if (kind == KIND_FILE_NAME && staysBelowRoot(entry.name, length)) {
+      createBelowRoot(reader.rootDirectory, entry.name, length);
+    }
+    return ARC_OK;
+  }
+
+  port::FileHandle output = port::kInvalidHandle;
+  if (kind == KIND_FILE_NAME) {
+    const auto* name = static_cast<const char*>(target);
+    if (std::strlen(name) >= port::kMaxPath) return ARC_FILE_OPEN_FAILED;
+    output = createTarget(reader, name, entry.attributes);
+    if (output == port::kInvalidHandle) return ARC_FILE_OPEN_FAILED;
+  } else {
+    output = *static_cast<const port::FileHandle*>(target);
+  }
+
+  // Opened after the output exists: a stream that cannot open fails the
+  // first read, leaving an empty output file.
+  streamOpen(*reader.cursor);
+  const bool copied = copyEntry(reader, output);
+  if (copied) stampTimes(output, entry);
+  if (kind == KIND_FILE_NAME) port::current().close(output);
+  return copied ? ARC_OK : ARC_STREAM_FAILED;
+}
+
+}  // namespace
+
+ArchiveResult archiveExtractEntry(ArchiveHandle* handle, std::int32_t index, void* target,
+                                  std::uint32_t length, std::int32_t kind) {
+  const ArchiveResult check = checkHandle(handle);
+  if (check != ARC_OK) return finishWith(check);
+  ArchiveReader& reader = *handle->reader;
+  switch (kind) {
+    case KIND_HANDLE:
+    case KIND_FILE_NAME:
+      return finishWith(extractToHandleOrName(reader, index, target, kind));
+    case KIND_MEMORY:
+      return finishWith(extractToMemory(reader, index, target, length));
+    default:
+      return finishWith(ARC_BAD_ARGUMENT);
+  }
+}
+
+}  // namespace unzip

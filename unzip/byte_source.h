@@ -1,0 +1,44 @@
+// The byte source under the directory cursor: a file handle (duplicated or
+// opened by the reader) or a memory block the caller keeps.
+#pragma once
+
+#include <cstdint>
+
+#include "port/port.h"
+#include "unzip/cursor_status.h"
+
+namespace unzip {
+
+struct ByteSource {
+  bool isHandle = false;                        // handle and file-name kinds
+  bool canSeek = false;                         // a disk file, or memory
+  port::FileHandle handle = port::kInvalidHandle;  // owned; closed with the source
+  bool error = false;                           // a read of the handle failed
+  std::uint32_t origin = 0;                     // added to positions from the start
+  const std::uint8_t* block = nullptr;          // memory kind; referenced, not copied
+  std::uint32_t blockLength = 0;
+  std::uint32_t blockPosition = 0;
+};
+
+// Moves to `distance` from the start (plus the origin), the current position
+// or the end. `*newPosition`, when given, gets the position reached (from
+// the real start). False when the move fails or the position would be
+// negative or beyond kMaxPosition.
+bool sourceSeek(ByteSource& source, std::int64_t distance, port::SeekOrigin origin,
+                std::uint32_t* newPosition = nullptr);
+
+// Reads up to `size` bytes: one platform read for a handle (a failure sets
+// `error` and gives 0), a copy from the block that never passes its end.
+// Returns the number of bytes read.
+std::uint32_t sourceRead(ByteSource& source, void* buffer, std::uint32_t size);
+
+// Positions at `position` from the start and reads exactly `size` bytes:
+// CUR_OK, or CUR_IO_ERROR when either step fails or fewer bytes came.
+CursorStatus sourceReadAt(ByteSource& source, std::uint64_t position, void* buffer,
+                          std::uint32_t size);
+
+// Closes the handle of a handle source; the block of a memory source is
+// the caller's.
+void sourceClose(ByteSource& source);
+
+}  // namespace unzip

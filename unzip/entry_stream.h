@@ -1,0 +1,52 @@
+// The entry stream: the current entry's data, stored or raw-deflated,
+// delivered in pieces with a running CRC-32.
+#pragma once
+
+#include <zlib.h>
+
+#include <cstdint>
+
+#include "unzip/directory_cursor.h"
+
+namespace unzip {
+
+inline constexpr std::uint32_t kStreamInputSize = 16384;
+
+struct EntryStream {
+  std::uint8_t* input = nullptr;         // kStreamInputSize bytes, from the port
+  z_stream inflater{};                   // raw inflate state (method 8)
+  std::uint32_t nextCompressed = 0;      // from the archive start
+  bool inflateReady = false;             // inflateInit2 succeeded
+  std::uint32_t crc = 0;                 // of the bytes produced so far
+  std::uint32_t expectedCrc = 0;         // the central record's
+  std::uint32_t compressedLeft = 0;      // not yet read into the input buffer
+  std::uint32_t uncompressedLeft = 0;    // not yet produced
+  ByteSource* source = nullptr;          // the cursor's
+  std::uint32_t method = 0;
+  std::uint32_t archiveStart = 0;
+  const std::uint8_t* inputNext = nullptr;  // unread part of the input buffer
+  std::uint32_t inputAvailable = 0;
+  bool ended = false;                    // the deflate stream reached its end
+};
+
+// Opens a stream for the current entry, closing one still open: CUR_OK,
+// CUR_BAD_PARAMETER without a valid current record, CUR_BAD_ARCHIVE when the
+// local header test fails, CUR_OUT_OF_MEMORY when the stream, its input
+// buffer or the inflate state cannot be allocated.
+CursorStatus streamOpen(DirectoryCursor& cursor);
+
+// Places up to `size` bytes of the entry in `buffer`, never more than what
+// remains of the central record's uncompressed size. Returns the bytes
+// placed, 0 once the entry is complete, or a negative value:
+// CUR_BAD_PARAMETER without an open stream; CUR_IO_ERROR when the data cannot
+// be read; CUR_BAD_ARCHIVE when the data end before the uncompressed size
+// (stored bytes exhausted, deflate stream finished early); a zlib code for
+// bad or truncated deflate data.
+std::int32_t streamRead(DirectoryCursor& cursor, void* buffer, std::uint32_t size);
+
+// Frees the open stream (nothing happens without one). CUR_CRC_MISMATCH
+// when the whole entry was produced and its CRC-32 differs from the central
+// record's, otherwise CUR_OK.
+CursorStatus streamClose(DirectoryCursor& cursor);
+
+}  // namespace unzip
