@@ -86,4 +86,15 @@ inline std::string sampleText(std::size_t count) {
   return text;
 }
 
+// `count` bytes that hardly compress (a fixed pseudo-random sequence).
+inline std::string noisyBytes(std::size_t count) {
+  std::string bytes(count, '\0');
+  std::uint32_t state = 12345;
+  for (char& byte : bytes) {
+    state = state * 1103515245u + 12345u;
+    byte = static_cast<char>(state >> 24);
+  }
+  return bytes;
+}
+
 }  // namespace reader_test
