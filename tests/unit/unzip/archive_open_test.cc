@@ -7,6 +7,7 @@
 #include "port/fault_port.h"
 #include "support/scratch_dir.h"
 #include "support/zip_forge.h"
+#include "unit/port/port_test_util.h"
 #include "unit/unzip/file_checks.h"
 #include "unit/unzip/reader_test_support.h"
 #include "unzip/archive.h"
@@ -133,11 +134,6 @@ TEST(ArchiveOpen, HandleFailuresFromAFaultPort) {
   port::FaultPort faults(port::current());
   port::ScopedPortOverride use(faults);
 
-  faults.failCall(port::CallKind::kIsDiskFile, 1);  // the handle reports no disk file
-  EXPECT_EQ(archiveOpen(&callers, 0, KIND_HANDLE), nullptr);
-  EXPECT_EQ(archiveLastResult(), ARC_NOT_SEEKABLE);
-
-  faults.clearFaults();
   faults.failCall(port::CallKind::kDuplicate, faults.calls(port::CallKind::kDuplicate) + 1);
   EXPECT_EQ(archiveOpen(&callers, 0, KIND_HANDLE), nullptr);
   EXPECT_EQ(archiveLastResult(), ARC_HANDLE_COPY_FAILED);
@@ -148,6 +144,15 @@ TEST(ArchiveOpen, HandleFailuresFromAFaultPort) {
   EXPECT_EQ(archiveLastResult(), ARC_READ_FAILED);
   EXPECT_EQ(faults.openHandleCount(), 0u) << "the duplicate is closed on failure";
   port::current().close(callers);
+}
+
+TEST(ArchiveOpen, APipeIsNotSeekable) {
+  port_test::Pipe pipe;
+  ASSERT_TRUE(port_test::makePipe(&pipe));
+  EXPECT_EQ(archiveOpen(&pipe.readEnd, 0, KIND_HANDLE), nullptr);
+  EXPECT_EQ(archiveLastResult(), ARC_NOT_SEEKABLE);
+  port::current().close(pipe.readEnd);
+  port::current().close(pipe.writeEnd);
 }
 
 TEST(ArchiveOpen, RootDirectoryIsFixedAtOpening) {
