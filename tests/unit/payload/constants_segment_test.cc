@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "payload/file_bytes.h"
+#include "platform/write_file.h"
+#include "support/scratch_dir.h"
 #include "unit/payload/product_archive_file.h"
 
 namespace {
@@ -68,6 +70,20 @@ TEST(ConstantsSegment, NamedViewPointsIntoTheSegment) {
   EXPECT_EQ(constants.payloadArchive + 8, constants.archive.bytes);
   EXPECT_EQ(0, std::memcmp(constants.archive.bytes, "PK\x03\x04", 4));
   EXPECT_EQ(5.0, constants.progressStep);
+}
+
+TEST(ConstantsSegment, WritingPayloadArchiveGivesTheArchiveByteForByte) {
+  testing_support::ScratchDir dir;
+  const std::string target = dir.child("Setup.zip");
+  ASSERT_TRUE(platform::writeToFile(target.c_str(), {payload::setupConstants().payloadArchive}));
+  std::string written, archive, error;
+  ASSERT_TRUE(payload::readFileBytes(target, &written, &error)) << error;
+  ASSERT_TRUE(payload::readFileBytes(payload_test::productArchivePath(), &archive, &error))
+      << error;
+  EXPECT_EQ(archive.size(), written.size());
+  EXPECT_TRUE(archive == written) << "the written archive differs from the carried one";
+  ASSERT_GT(written.size(), 22u);
+  EXPECT_EQ(0, written.compare(written.size() - 22, 4, "PK\x05\x06")) << "end record last";
 }
 
 // A segment of ten texts "a".."j", a byte block of `count` announced bytes

@@ -1,0 +1,38 @@
+// The write-to-file command (see write_file.h).
+#include "platform/write_file.h"
+
+#include "port/port.h"
+
+namespace platform {
+namespace {
+
+std::int32_t elementCount(const std::uint8_t* head) {
+  const std::uint32_t count = static_cast<std::uint32_t>(head[4]) |
+                              static_cast<std::uint32_t>(head[5]) << 8 |
+                              static_cast<std::uint32_t>(head[6]) << 16 |
+                              static_cast<std::uint32_t>(head[7]) << 24;
+  return static_cast<std::int32_t>(count);
+}
+
+}  // namespace
+
+bool writeToFile(const char* fileName, const std::uint8_t* const* byteBlocks,
+                 std::size_t blockCount) {
+  if (fileName == nullptr || fileName[0] == '\0') return false;
+  port::Port& os = port::current();
+  const port::FileHandle file = os.createForWrite(fileName, port::kAttrNormal);
+  if (file == port::kInvalidHandle) return false;
+  for (std::size_t i = 0; i < blockCount; ++i) {
+    const std::int32_t count = elementCount(byteBlocks[i]);
+    if (count <= 0) continue;
+    const std::uint32_t size = static_cast<std::uint32_t>(count);
+    std::uint32_t written = 0;
+    if (!os.write(file, byteBlocks[i] + 8, size, &written) || written != size) {
+      os.close(file);  // keeps what was written
+      return false;
+    }
+  }
+  return os.close(file);
+}
+
+}  // namespace platform
