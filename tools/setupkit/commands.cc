@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "tools/setupkit/cmd_extract.h"
+
 namespace setupkit {
 
 const Command kCommands[] = {
@@ -12,6 +14,8 @@ const Command kCommands[] = {
      "write the sample product archive (Bin/Kelvoro.exe from the given program)", runSample},
     {"check", "ARCHIVE", "check that an archive has every property the setup program needs",
      runCheck},
+    {"extract", "[--stop-at K] ARCHIVE DEST",
+     "unpack ARCHIVE into DEST as the setup program does, printing its progress", runExtract},
     {nullptr, nullptr, nullptr, nullptr},
 };
 

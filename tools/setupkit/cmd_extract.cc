@@ -1,0 +1,99 @@
+// setupkit extract: the extract operation with a console standing in for the
+// component platform. Every notification becomes one line on standard output.
+#include "tools/setupkit/cmd_extract.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "port/port.h"
+#include "tools/setupkit/commands.h"
+#include "unzip/extract_archive.h"
+#include "unzip/zip_unit.h"
+
+namespace setupkit {
+namespace {
+
+// The console plays the unit's window and its progress handler.
+class ConsoleUnitHost final : public unzip::UnitHost {
+ public:
+  // stopAt: the notification (counting from 1) whose handler returns false;
+  // 0 for a handler that never asks to stop and returns nothing.
+  explicit ConsoleUnitHost(long stopAt) : stopAt_(stopAt) {}
+
+  bool resolveUnit(unzip::UnitReference reference, unzip::UnitInstance* instance) override {
+    instance->reference = reference;
+    instance->window = kConsoleWindow;
+    return true;
+  }
+
+  unzip::EventOutcome fireEvent(unzip::UnitReference, std::int32_t eventIndex,
+                                std::int32_t argument) override {
+    if (eventIndex != unzip::kExtractProgressEvent) return {false, false, false};
+    ++notifications_;
+    std::printf("progress %d\n", static_cast<int>(argument));
+    std::fflush(stdout);
+    if (stopAt_ == 0) return {true, false, false};
+    return {true, true, notifications_ != stopAt_};
+  }
+
+  bool windowExists(std::uintptr_t window) override { return window == kConsoleWindow; }
+
+ private:
+  static constexpr std::uintptr_t kConsoleWindow = 1;
+  long stopAt_;
+  long notifications_ = 0;
+};
+
+// The path with every '/' character turned into '\', reading double-byte
+// characters whole so that no trail byte is touched.
+std::string withWindowsSeparators(const char* path) {
+  std::string text(path);
+  for (std::size_t at = 0; at < text.size(); ++at) {
+    if (port::isLeadByte(static_cast<std::uint8_t>(text[at])) && at + 1 < text.size()) {
+      ++at;
+    } else if (text[at] == '/') {
+      text[at] = '\\';
+    }
+  }
+  return text;
+}
+
+// A whole positive decimal number, or 0.
+long parseCount(const char* word) {
+  char* end = nullptr;
+  const long value = std::strtol(word, &end, 10);
+  if (end == word || *end != '\0' || value < 1) return 0;
+  return value;
+}
+
+int exitCodeFor(std::int32_t result) {
+  if (result == unzip::kExtractDone) return 0;
+  if (result == unzip::kExtractFailed) return 1;
+  return 2;
+}
+
+}  // namespace
+
+int runExtract(int argc, char** argv) {
+  const Command& self = commandNamed("extract");
+  long stopAt = 0;
+  int next = 0;
+  if (next < argc && std::strcmp(argv[next], "--stop-at") == 0) {
+    if (next + 1 >= argc || (stopAt = parseCount(argv[next + 1])) == 0) return usageError(self);
+    next += 2;
+  }
+  if (argc - next != 2) return usageError(self);
+  const std::string archive = withWindowsSeparators(argv[next]);
+  const std::string destination = withWindowsSeparators(argv[next + 1]);
+
+  ConsoleUnitHost host(stopAt);
+  const std::int32_t result =
+      unzip::extractArchive(host, unzip::UnitReference{0, 0}, archive.c_str(), destination.c_str());
+  std::printf("result %d\n", static_cast<int>(result));
+  return exitCodeFor(result);
+}
+
+}  // namespace setupkit
