@@ -1,0 +1,339 @@
+// extractArchive against real files: results and notifications of each way
+// a run ends, path building, refused names, attributes and the stop request.
+#include "unzip/extract_archive.h"
+
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "port/port.h"
+#include "support/zip_forge.h"
+#include "unit/extract/extract_sandbox.h"
+
+namespace {
+
+using extracttest::kZipComponent;
+using extracttest::RecordingUnitHost;
+using extracttest::Sandbox;
+using Percentages = std::vector<std::int32_t>;
+
+// 2013-05-04 10:20:30 UTC, the forge's default DOS time taken as UTC.
+constexpr std::int64_t kForgeTime = 1367662830;
+
+class ExtractArchiveTest : public ::testing::Test {
+ protected:
+  // Writes the archive as in.zip and extracts it into `destination`.
+  std::int32_t extract(const zipforge::Archive& zip, const std::string& destination = "dest") {
+    box.write("in.zip", zip.build());
+    return extractFile("in.zip", destination);
+  }
+  std::int32_t extractFile(const std::string& archive, const std::string& destination) {
+    return unzip::extractArchive(host, kZipComponent, box.path(archive).c_str(),
+                                 box.path(destination).c_str());
+  }
+
+  Sandbox box;
+  RecordingUnitHost host;
+};
+
+zipforge::Archive threeFiles() {
+  zipforge::Archive zip;
+  zip.add("one.txt", "1");
+  zip.add("two.txt", "22", zipforge::kDeflated);
+  zip.add("three.txt", "333");
+  return zip;
+}
+
+// ---- How a run ends --------------------------------------------------------------
+
+struct EndingCase {
+  const char* label;
+  std::function<std::string()> archive;  // the bytes of in.zip; null: no file
+  const char* destination;
+  std::int32_t result;
+  Percentages percentages;
+};
+
+std::string forged(const std::function<void(zipforge::Archive&)>& shape) {
+  zipforge::Archive zip;
+  shape(zip);
+  return zip.build();
+}
+
+const EndingCase kEndings[] = {
+    {"missing archive file", nullptr, "dest", -1, {0}},
+    {"destination below a file",
+     [] { return forged([](auto& z) { z.add("a.txt", "a"); }); }, "blocker/dest", 0, {0}},
+    {"1,000 bytes before the archive",
+     [] { return forged([](auto& z) { z.prefix.assign(1000, 'x'); z.add("a.txt", "a"); }); },
+     "dest", 0, {0}},
+    {"file of 20 bytes", [] { return std::string("PK\x03\x04", 4) + std::string(16, '\0'); },
+     "dest", 0, {0}},
+    {"nameless first entry below 65,536 bytes",
+     [] { return forged([](auto& z) { z.add("", std::string(65535, 'n')); }); }, "dest", 0, {0}},
+    // Passes the first-bytes test, then the empty name targets the destination itself.
+    {"nameless first entry of 65,536 bytes",
+     [] { return forged([](auto& z) { z.add("", std::string(65536, 'n')); }); }, "dest", 0,
+     {100}},
+    {"local header but no end record",
+     [] { return forged([](auto& z) { z.add("a.txt", "a"); z.writeEndRecord = false; }); },
+     "dest", 0, {0}},
+    // Entry 3's local header disagrees with its central record: a failure, not the end.
+    {"damaged entry in the middle",
+     [] {
+       return forged([](auto& z) {
+         for (const char* name : {"0.txt", "1.txt", "2.txt", "3.txt", "4.txt"}) z.add(name, name);
+         z.entries[3].local.crc = 0xDEADBEEF;
+       });
+     },
+     "dest", 0, {0, 33, 66, 100}},
+    {"only central record damaged",
+     [] { return forged([](auto& z) { z.add("a.txt", "a").central.signature = 0x02014b51; }); },
+     "dest", 0, {0}},
+    // A local header and data, then an end record that lists no entries.
+    {"empty archive after a local header",
+     [] {
+       zipforge::Archive inner;
+       inner.add("a.txt", "a");
+       zipforge::Layout layout;
+       const std::string bytes = inner.build(&layout);
+       zipforge::Archive zip;
+       zip.prefix = bytes.substr(0, layout.directoryAt);
+       return zip.build();
+     },
+     "dest", 1, {0}},
+    {"file entry whose directory is not listed",
+     [] { return forged([](auto& z) { z.add("a/b.txt", "b"); }); }, "dest", 0, {100}},
+    {"directory listed before its file",
+     [] { return forged([](auto& z) { z.addDirectory("a/"); z.add("a/b.txt", "b"); }); }, "dest",
+     1, {0, 50, 100}},
+    {"directory entry below a file entry",
+     [] { return forged([](auto& z) { z.add("f", "f"); z.addDirectory("f/sub/"); }); }, "dest",
+     0, {0, 100}},
+    {"wrong CRC-32 in both headers",
+     [] {
+       return forged([](auto& z) {
+         auto& e = z.add("a.txt", "hello", zipforge::kDeflated);
+         e.local.crc = e.central.crc = zipforge::crc32Of("hellp");
+       });
+     },
+     "dest", 0, {100}},
+    {"data shorter than the declared size",
+     [] {
+       return forged([](auto& z) {
+         auto& e = z.add("a.txt", "hello", zipforge::kDeflated);
+         e.local.uncompressedSize = e.central.uncompressedSize = 10;
+       });
+     },
+     "dest", 0, {100}},
+};
+
+class ExtractEndingTest : public ExtractArchiveTest,
+                          public ::testing::WithParamInterface<EndingCase> {};
+
+TEST_P(ExtractEndingTest, GivesResultAndNotifications) {
+  const EndingCase& c = GetParam();
+  box.write("blocker", "not a directory");
+  if (c.archive) box.write("in.zip", c.archive());
+  EXPECT_EQ(extractFile("in.zip", c.destination), c.result);
+  EXPECT_EQ(host.percentages, c.percentages);
+  // The archive is closed on every path, so it can be deleted at once.
+  if (c.archive) EXPECT_TRUE(port::current().deleteFile(box.path("in.zip").c_str()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Endings, ExtractEndingTest, ::testing::ValuesIn(kEndings),
+                         [](const auto& info) {
+                           std::string name;
+                           for (const char* p = info.param.label; *p != '\0'; ++p) {
+                             if (std::isalnum(static_cast<unsigned char>(*p))) name += *p;
+                           }
+                           return name;
+                         });
+
+TEST_F(ExtractArchiveTest, EmptyInputsAreRefusedWithoutAnyEvent) {
+  box.write("in.zip", threeFiles().build());
+  const std::string archive = box.path("in.zip");
+  const std::string destination = box.path("dest");
+  EXPECT_EQ(unzip::extractArchive(host, kZipComponent, "", destination.c_str()), -1);
+  EXPECT_EQ(unzip::extractArchive(host, kZipComponent, nullptr, destination.c_str()), -1);
+  EXPECT_EQ(unzip::extractArchive(host, kZipComponent, archive.c_str(), ""), -1);
+  EXPECT_EQ(unzip::extractArchive(host, kZipComponent, archive.c_str(), nullptr), -1);
+  EXPECT_TRUE(host.percentages.empty());
+  EXPECT_FALSE(box.exists("dest"));
+}
+
+TEST_F(ExtractArchiveTest, MissingArchiveCreatesNoDestination) {
+  EXPECT_EQ(extractFile("absent.zip", "new/dest"), -1);
+  EXPECT_FALSE(box.exists("new"));
+}
+
+TEST_F(ExtractArchiveTest, DestinationIsCreatedBeforeTheArchiveTestFails) {
+  box.write("in.zip", std::string(20, 'x'));
+  EXPECT_EQ(extractFile("in.zip", "new/dest"), 0);
+  EXPECT_TRUE(box.exists("new/dest"));
+}
+
+TEST_F(ExtractArchiveTest, DamagedEntryKeepsTheEntriesBeforeIt) {
+  zipforge::Archive zip = threeFiles();
+  zip.add("four.txt", "4");
+  zip.entries[2].local.method = 12;
+  EXPECT_EQ(extract(zip), 0);
+  EXPECT_EQ(box.tree(), (std::vector<std::string>{"dest/", "dest/one.txt", "dest/two.txt",
+                                                  "in.zip"}));
+  EXPECT_EQ(box.read("dest/two.txt"), "22");
+}
+
+// ---- Paths -----------------------------------------------------------------------
+
+TEST_F(ExtractArchiveTest, DestinationWithOrWithoutTrailingSeparator) {
+  zipforge::Archive zip;
+  zip.addDirectory("docs/");
+  zip.add("docs/a.txt", "text", zipforge::kDeflated);
+  for (const char* destination : {"out", "out/"}) {
+    SCOPED_TRACE(destination);
+    EXPECT_EQ(extract(zip, destination), 1);
+    EXPECT_EQ(box.read("out/docs/a.txt"), "text");
+  }
+}
+
+TEST_F(ExtractArchiveTest, NestedMissingDestinationIsCreatedAsATree) {
+  EXPECT_EQ(extract(threeFiles(), "New/Sub/"), 1);
+  EXPECT_EQ(box.tree(), (std::vector<std::string>{"New/", "New/Sub/", "New/Sub/one.txt",
+                                                  "New/Sub/three.txt", "New/Sub/two.txt",
+                                                  "in.zip"}));
+}
+
+// 0x81 0x5C is one double-byte character of code page 936 whose trail byte is
+// the value of '\'; neither in the destination nor in a directory entry is it
+// a separator.
+TEST_F(ExtractArchiveTest, TrailByteOfADoubleByteCharacterIsNoSeparator) {
+  const std::string wide = "\x81\x5C";
+  zipforge::Archive zip;
+  zip.addDirectory("d" + wide + "/" + wide + "x/");
+  zip.add("d" + wide + "/" + wide + "x/f.txt", "f");
+  ASSERT_EQ(extract(zip, "to" + wide), 1);
+  EXPECT_EQ(box.read("to" + wide + "/d" + wide + "/" + wide + "x/f.txt"), "f");
+  EXPECT_FALSE(box.exists("to\x81"));
+  EXPECT_FALSE(box.exists("to" + wide + "/d\x81"));
+}
+
+TEST_F(ExtractArchiveTest, RefusedNamesWriteNothingOutsideTheDestination) {
+  for (const char* refused : {"../x.dll", "..\\x.dll", "\\x.dll", "/x.dll", "C:x.dll",
+                              "a/../../x", "a/.."}) {
+    SCOPED_TRACE(refused);
+    Sandbox fresh;
+    zipforge::Archive zip;
+    zip.add("before.txt", "b");
+    zip.addDirectory("a/");
+    zip.add(refused, "payload");
+    zip.add("after.txt", "a");
+    fresh.write("in.zip", zip.build());
+    RecordingUnitHost watcher;
+    EXPECT_EQ(unzip::extractArchive(watcher, kZipComponent, fresh.path("in.zip").c_str(),
+                                    fresh.path("dest").c_str()),
+              0);
+    EXPECT_EQ(watcher.percentages, (Percentages{0, 25, 100}));
+    EXPECT_EQ(fresh.tree(),
+              (std::vector<std::string>{"dest/", "dest/a/", "dest/before.txt", "in.zip"}));
+    EXPECT_FALSE(port::current().pathExists("\\x.dll"));
+  }
+}
+
+// ---- Attributes and times ----------------------------------------------------------
+
+TEST_F(ExtractArchiveTest, ReadOnlyFileIsReplacedAndEveryFileEndsWritable) {
+  box.write("dest/old.txt", "old");
+  ASSERT_TRUE(port::current().setAttributes(box.path("dest/old.txt").c_str(),
+                                            port::kAttrReadOnly));
+  zipforge::Archive zip;
+  zip.add("old.txt", "new").externalAttributes = 0x21;  // DOS read-only and archive
+  zip.add("fresh.txt", "fresh", zipforge::kDeflated);   // DOS archive: read-only as mapped
+  ASSERT_EQ(extract(zip), 1);
+  for (const char* name : {"dest/old.txt", "dest/fresh.txt"}) {
+    SCOPED_TRACE(name);
+    EXPECT_TRUE(box.isWritable(name));
+    EXPECT_EQ(box.modifiedAt(name), kForgeTime);
+  }
+  EXPECT_EQ(box.read("dest/old.txt"), "new");
+}
+
+// ---- Notifications and the stop request ------------------------------------------
+
+TEST_F(ExtractArchiveTest, HandlerReturningFalseStopsAfterTheFirstEntry) {
+  host.handler = [](int, std::int32_t) { return std::optional<bool>(false); };
+  EXPECT_EQ(extract(threeFiles()), 1);
+  EXPECT_EQ(host.percentages, Percentages{0});
+  EXPECT_EQ(box.tree(), (std::vector<std::string>{"dest/", "dest/one.txt", "in.zip"}));
+}
+
+TEST_F(ExtractArchiveTest, HandlerReturningTrueOrNothingLetsTheRunGoOn) {
+  const std::optional<bool> answers[] = {true, std::nullopt};
+  for (const std::optional<bool>& answer : answers) {
+    RecordingUnitHost watcher;
+    watcher.handler = [answer](int, std::int32_t) { return answer; };
+    box.write("in.zip", threeFiles().build());
+    EXPECT_EQ(unzip::extractArchive(watcher, kZipComponent, box.path("in.zip").c_str(),
+                                    box.path("dest").c_str()),
+              1);
+    EXPECT_EQ(watcher.percentages, (Percentages{0, 33, 66, 100}));
+  }
+}
+
+TEST_F(ExtractArchiveTest, NoEventWithoutTheUnitOrItsWindow) {
+  host.resolves = false;
+  EXPECT_EQ(extract(threeFiles(), "a"), 1);
+  host.resolves = true;
+  host.windowAlive = false;
+  EXPECT_EQ(extract(threeFiles(), "b"), 1);
+  EXPECT_TRUE(host.percentages.empty());
+  EXPECT_EQ(box.read("a/three.txt"), "333");
+  EXPECT_EQ(box.read("b/three.txt"), "333");
+}
+
+TEST_F(ExtractArchiveTest, StopIsIgnoredWhenTheHandlerClosedTheWindow) {
+  host.handler = [this](int, std::int32_t) {
+    host.windowAlive = false;
+    return std::optional<bool>(false);
+  };
+  EXPECT_EQ(extract(threeFiles()), 1);
+  EXPECT_EQ(host.percentages, Percentages{0});
+  EXPECT_EQ(box.read("dest/three.txt"), "333");
+}
+
+TEST_F(ExtractArchiveTest, UnboundEventLetsTheRunGoOn) {
+  host.handlerBound = false;
+  EXPECT_EQ(extract(threeFiles()), 1);
+  EXPECT_EQ(host.percentages, (Percentages{0, 33, 66, 100}));
+}
+
+TEST_F(ExtractArchiveTest, PercentagesOf527Entries) {
+  zipforge::Archive zip;
+  for (int i = 0; i < 527; ++i) zip.add("f" + std::to_string(i), "");
+  ASSERT_EQ(extract(zip), 1);
+  ASSERT_EQ(host.percentages.size(), 528u);
+  EXPECT_EQ(Percentages(host.percentages.begin(), host.percentages.begin() + 7),
+            (Percentages{0, 0, 0, 0, 0, 0, 1}));
+  EXPECT_EQ(host.percentages[526], 99);
+  EXPECT_EQ(host.percentages[527], 100);
+}
+
+struct PercentageCase {
+  std::int32_t current, total, percentage;
+};
+
+TEST(ExtractPercentageTest, TruncatesTheDoubleQuotient) {
+  const PercentageCase cases[] = {
+      {29, 100, 28},  // 29 / 100 * 100 is 28.999999999999996
+      {5, 527, 0},   {6, 527, 1},   {526, 527, 99}, {527, 527, 100},
+      {0, 0, 0},     {3, 0, 0},      // nothing counted: 0, not a division by zero
+  };
+  for (const PercentageCase& c : cases) {
+    EXPECT_EQ(unzip::extractPercentage(c.current, c.total), c.percentage)
+        << c.current << " of " << c.total;
+  }
+}
+
+}  // namespace

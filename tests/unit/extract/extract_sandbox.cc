@@ -1,0 +1,124 @@
+#include "unit/extract/extract_sandbox.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <filesystem>
+#include <system_error>
+
+#include "port/port.h"
+#include "support/zip_forge.h"
+
+namespace extracttest {
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string withBackslashes(std::string text) {
+  std::replace(text.begin(), text.end(), '/', '\\');
+  return text;
+}
+
+std::string uniqueName() {
+  static std::atomic<int> counter{0};
+  const auto now = std::chrono::steady_clock::now().time_since_epoch().count();
+  return "brisolan-extract-" + std::to_string(now) + "-" + std::to_string(counter++);
+}
+
+}  // namespace
+
+Sandbox::Sandbox() {
+  const fs::path folder = fs::temp_directory_path() / uniqueName();
+  fs::create_directories(folder);
+  native_ = folder.string();
+  root_ = withBackslashes(native_);
+}
+
+Sandbox::~Sandbox() {
+  std::error_code ignored;
+  // Windows refuses to delete read-only files; give everything write access.
+  for (const auto& item : fs::recursive_directory_iterator(native_, ignored)) {
+    fs::permissions(item.path(), fs::perms::owner_write, fs::perm_options::add, ignored);
+  }
+  fs::remove_all(native_, ignored);
+}
+
+std::string Sandbox::path(const std::string& relative) const {
+  return root_ + "\\" + withBackslashes(relative);
+}
+
+std::string Sandbox::nativePath(const std::string& relative) const {
+  return (fs::path(native_) / fs::path(relative)).make_preferred().string();
+}
+
+void Sandbox::write(const std::string& relative, const std::string& bytes) const {
+  ASSERT_TRUE(zipforge::writeFile(nativePath(relative), bytes)) << relative;
+}
+
+bool Sandbox::exists(const std::string& relative) const {
+  return port::current().pathExists(path(relative).c_str());
+}
+
+std::string Sandbox::read(const std::string& relative) const {
+  port::Port& system = port::current();
+  const port::FileHandle file = system.openForRead(path(relative).c_str());
+  if (file == port::kInvalidHandle) return "<missing>";
+  std::string bytes;
+  char piece[4096];
+  std::uint32_t got = 0;
+  while (system.read(file, piece, sizeof piece, &got) && got > 0) bytes.append(piece, got);
+  system.close(file);
+  return bytes;
+}
+
+bool Sandbox::isWritable(const std::string& relative) const {
+  const fs::perms permissions = fs::status(nativePath(relative)).permissions();
+  return (permissions & fs::perms::owner_write) != fs::perms::none;
+}
+
+std::int64_t Sandbox::modifiedAt(const std::string& relative) const {
+  const auto written = fs::last_write_time(nativePath(relative));
+  const auto system = std::chrono::file_clock::to_sys(written);
+  return std::chrono::duration_cast<std::chrono::seconds>(system.time_since_epoch()).count();
+}
+
+std::vector<std::string> Sandbox::tree() const {
+  std::vector<std::string> names;
+  for (const auto& item : fs::recursive_directory_iterator(native_)) {
+    std::string name = fs::relative(item.path(), native_).generic_string();
+    if (item.is_directory()) name += "/";
+    names.push_back(name);
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+bool RecordingUnitHost::resolveUnit(unzip::UnitReference reference,
+                                    unzip::UnitInstance* instance) {
+  if (!resolves) return false;
+  instance->reference = reference;
+  instance->window = 0x1234;
+  return true;
+}
+
+unzip::EventOutcome RecordingUnitHost::fireEvent(unzip::UnitReference unit,
+                                                 std::int32_t eventIndex,
+                                                 std::int32_t argument) {
+  EXPECT_EQ(unit.windowId, kZipComponent.windowId);
+  EXPECT_EQ(unit.unitId, kZipComponent.unitId);
+  EXPECT_EQ(eventIndex, unzip::kExtractProgressEvent);
+  percentages.push_back(argument);
+  if (!handlerBound) return {false, false, false};
+  if (!handler) return {true, false, false};
+  const std::optional<bool> answer = handler(static_cast<int>(percentages.size()), argument);
+  return {true, answer.has_value(), answer.value_or(false)};
+}
+
+bool RecordingUnitHost::windowExists(std::uintptr_t window) {
+  EXPECT_EQ(window, 0x1234u);
+  return windowAlive;
+}
+
+}  // namespace extracttest

@@ -1,0 +1,68 @@
+// Test helpers for the extract operation: a scratch folder on the real file
+// system, and a unit host that records the progress event like a bound
+// handler would.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "unzip/zip_unit.h"
+
+namespace extracttest {
+
+// A fresh folder under the system's temporary folder, removed with all it
+// holds when the sandbox goes. Paths given to it are relative and may use
+// '/'; it answers in the operation's form (with '\') or the native one.
+class Sandbox {
+ public:
+  Sandbox();
+  ~Sandbox();
+  Sandbox(const Sandbox&) = delete;
+  Sandbox& operator=(const Sandbox&) = delete;
+
+  // The folder itself in the operation's form, without a trailing '\'.
+  const std::string& root() const { return root_; }
+  // root() + '\' + relative, every '/' turned into '\'.
+  std::string path(const std::string& relative) const;
+  // The same in the form the C library and std::filesystem take.
+  std::string nativePath(const std::string& relative) const;
+
+  void write(const std::string& relative, const std::string& bytes) const;
+  bool exists(const std::string& relative) const;  // through the port
+  std::string read(const std::string& relative) const;  // through the port
+  bool isWritable(const std::string& relative) const;
+  // The modification time as Unix seconds.
+  std::int64_t modifiedAt(const std::string& relative) const;
+  // Everything below the root, as sorted '/' paths ("dest/a/", "dest/a/b.txt").
+  std::vector<std::string> tree() const;
+
+ private:
+  std::string native_;
+  std::string root_;
+};
+
+// A host whose one unit resolves, with a window that exists until the
+// handler says otherwise. The handler gets the notification's number (from
+// 1) and its percentage and returns a logical value or nothing.
+class RecordingUnitHost final : public unzip::UnitHost {
+ public:
+  using Handler = std::function<std::optional<bool>(int number, std::int32_t percentage)>;
+
+  bool resolves = true;        // false: the reference names no unit
+  bool handlerBound = true;    // false: nothing bound to extractProgress
+  bool windowAlive = true;     // the instance's window exists
+  Handler handler;             // unset: returns nothing
+  std::vector<std::int32_t> percentages;  // one per fired event
+
+  bool resolveUnit(unzip::UnitReference reference, unzip::UnitInstance* instance) override;
+  unzip::EventOutcome fireEvent(unzip::UnitReference unit, std::int32_t eventIndex,
+                                std::int32_t argument) override;
+  bool windowExists(std::uintptr_t window) override;
+};
+
+inline constexpr unzip::UnitReference kZipComponent{0x52010001, 0x160117e3};
+
+}  // namespace extracttest
