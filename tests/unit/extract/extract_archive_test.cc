@@ -141,17 +141,20 @@ TEST_P(ExtractEndingTest, GivesResultAndNotifications) {
   EXPECT_EQ(extractFile("in.zip", c.destination), c.result);
   EXPECT_EQ(host.percentages, c.percentages);
   // The archive is closed on every path, so it can be deleted at once.
-  if (c.archive) EXPECT_TRUE(port::current().deleteFile(box.path("in.zip").c_str()));
+  if (c.archive) {
+    EXPECT_TRUE(port::current().deleteFile(box.path("in.zip").c_str()));
+  }
 }
 
-INSTANTIATE_TEST_SUITE_P(Endings, ExtractEndingTest, ::testing::ValuesIn(kEndings),
-                         [](const auto& info) {
-                           std::string name;
-                           for (const char* p = info.param.label; *p != '\0'; ++p) {
-                             if (std::isalnum(static_cast<unsigned char>(*p))) name += *p;
-                           }
-                           return name;
-                         });
+std::string endingName(const ::testing::TestParamInfo<EndingCase>& ending) {
+  std::string name;
+  for (const char* p = ending.param.label; *p != '\0'; ++p) {
+    if (std::isalnum(static_cast<unsigned char>(*p))) name += *p;
+  }
+  return name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Endings, ExtractEndingTest, ::testing::ValuesIn(kEndings), endingName);
 
 TEST_F(ExtractArchiveTest, EmptyInputsAreRefusedWithoutAnyEvent) {
   box.write("in.zip", threeFiles().build());
@@ -311,7 +314,7 @@ TEST_F(ExtractArchiveTest, UnboundEventLetsTheRunGoOn) {
 
 TEST_F(ExtractArchiveTest, PercentagesOf527Entries) {
   zipforge::Archive zip;
-  for (int i = 0; i < 527; ++i) zip.add("f" + std::to_string(i), "");
+  for (int i = 0; i < 527; ++i) zip.add(std::to_string(i) + ".txt", "");
   ASSERT_EQ(extract(zip), 1);
   ASSERT_EQ(host.percentages.size(), 528u);
   EXPECT_EQ(Percentages(host.percentages.begin(), host.percentages.begin() + 7),

@@ -54,6 +54,7 @@ std::string Sandbox::nativePath(const std::string& relative) const {
 }
 
 void Sandbox::write(const std::string& relative, const std::string& bytes) const {
+  fs::create_directories(fs::path(nativePath(relative)).parent_path());
   ASSERT_TRUE(zipforge::writeFile(nativePath(relative), bytes)) << relative;
 }
 

@@ -30,6 +30,7 @@ class Sandbox {
   // The same in the form the C library and std::filesystem take.
   std::string nativePath(const std::string& relative) const;
 
+  // Writes a file, making its missing folders first.
   void write(const std::string& relative, const std::string& bytes) const;
   bool exists(const std::string& relative) const;  // through the port
   std::string read(const std::string& relative) const;  // through the port
