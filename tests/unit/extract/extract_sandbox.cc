@@ -3,10 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <atomic>
 #include <chrono>
 #include <filesystem>
-#include <system_error>
 
 #include "port/port.h"
 #include "support/zip_forge.h"
@@ -21,28 +19,10 @@ std::string withBackslashes(std::string text) {
   return text;
 }
 
-std::string uniqueName() {
-  static std::atomic<int> counter{0};
-  const auto now = std::chrono::steady_clock::now().time_since_epoch().count();
-  return "brisolan-extract-" + std::to_string(now) + "-" + std::to_string(counter++);
-}
-
 }  // namespace
 
-Sandbox::Sandbox() {
-  const fs::path folder = fs::temp_directory_path() / uniqueName();
-  fs::create_directories(folder);
-  native_ = folder.string();
-  root_ = withBackslashes(native_);
-}
-
-Sandbox::~Sandbox() {
-  std::error_code ignored;
-  // Windows refuses to delete read-only files; give everything write access.
-  for (const auto& item : fs::recursive_directory_iterator(native_, ignored)) {
-    fs::permissions(item.path(), fs::perms::owner_write, fs::perm_options::add, ignored);
-  }
-  fs::remove_all(native_, ignored);
+Sandbox::Sandbox() : root_(withBackslashes(scratch_.path())) {
+  EXPECT_TRUE(scratch_.ok());
 }
 
 std::string Sandbox::path(const std::string& relative) const {
@@ -50,7 +30,7 @@ std::string Sandbox::path(const std::string& relative) const {
 }
 
 std::string Sandbox::nativePath(const std::string& relative) const {
-  return (fs::path(native_) / fs::path(relative)).make_preferred().string();
+  return (fs::path(scratch_.path()) / fs::path(relative)).make_preferred().string();
 }
 
 void Sandbox::write(const std::string& relative, const std::string& bytes) const {
@@ -87,8 +67,8 @@ std::int64_t Sandbox::modifiedAt(const std::string& relative) const {
 
 std::vector<std::string> Sandbox::tree() const {
   std::vector<std::string> names;
-  for (const auto& item : fs::recursive_directory_iterator(native_)) {
-    std::string name = fs::relative(item.path(), native_).generic_string();
+  for (const auto& item : fs::recursive_directory_iterator(scratch_.path())) {
+    std::string name = fs::relative(item.path(), scratch_.path()).generic_string();
     if (item.is_directory()) name += "/";
     names.push_back(name);
   }

@@ -9,17 +9,17 @@
 #include <string>
 #include <vector>
 
+#include "support/scratch_dir.h"
 #include "unzip/zip_unit.h"
 
 namespace extracttest {
 
-// A fresh folder under the system's temporary folder, removed with all it
-// holds when the sandbox goes. Paths given to it are relative and may use
+// A scratch folder (removed with all it holds when the sandbox goes) and the
+// file operations the extract tests check results with. Paths given to it are relative and may use
 // '/'; it answers in the operation's form (with '\') or the native one.
 class Sandbox {
  public:
   Sandbox();
-  ~Sandbox();
   Sandbox(const Sandbox&) = delete;
   Sandbox& operator=(const Sandbox&) = delete;
 
@@ -41,7 +41,7 @@ class Sandbox {
   std::vector<std::string> tree() const;
 
  private:
-  std::string native_;
+  testing_support::ScratchDir scratch_;
   std::string root_;
 };
 
