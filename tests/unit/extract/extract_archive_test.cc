@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "port/fault_port.h"
 #include "port/port.h"
 #include "support/zip_forge.h"
 #include "unit/extract/extract_sandbox.h"
@@ -138,9 +139,14 @@ TEST_P(ExtractEndingTest, GivesResultAndNotifications) {
   const EndingCase& c = GetParam();
   box.write("blocker", "not a directory");
   if (c.archive) box.write("in.zip", c.archive());
-  EXPECT_EQ(extractFile("in.zip", c.destination), c.result);
+  port::FaultPort counting(port::current());  // injects nothing, tracks handles
+  {
+    const port::ScopedPortOverride use(counting);
+    EXPECT_EQ(extractFile("in.zip", c.destination), c.result);
+  }
   EXPECT_EQ(host.percentages, c.percentages);
   // The archive is closed on every path, so it can be deleted at once.
+  EXPECT_EQ(counting.openHandleCount(), 0u);
   if (c.archive) {
     EXPECT_TRUE(port::current().deleteFile(box.path("in.zip").c_str()));
   }
@@ -187,6 +193,40 @@ TEST_F(ExtractArchiveTest, DamagedEntryKeepsTheEntriesBeforeIt) {
   EXPECT_EQ(box.tree(), (std::vector<std::string>{"dest/", "dest/one.txt", "dest/two.txt",
                                                   "in.zip"}));
   EXPECT_EQ(box.read("dest/two.txt"), "22");
+}
+
+// A failing disk, through the fault-injecting port: each failure is a result,
+// and attribute resets that fail are ignored.
+TEST_F(ExtractArchiveTest, FailingDiskCallsGiveResults) {
+  const struct {
+    const char* label;
+    port::CallKind kind;
+    std::uint32_t nth;
+    bool fromThenOn;
+    std::int32_t result;
+  } cases[] = {
+      {"destination cannot be created", port::CallKind::kCreateDirectory, 1, false, 0},
+      {"archive cannot be opened for the test", port::CallKind::kOpenForRead, 1, false, 0},
+      {"archive cannot be read for the test", port::CallKind::kRead, 1, false, 0},
+      {"disk full while writing", port::CallKind::kWrite, 1, false, 0},
+      {"attributes cannot be set", port::CallKind::kSetAttributes, 1, true, 1},
+  };
+  box.write("in.zip", threeFiles().build());
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    const std::string destination = std::string("out-") + std::to_string(&c - cases);
+    port::FaultPort failing(port::current());
+    if (c.fromThenOn) {
+      failing.failFrom(c.kind, c.nth);
+    } else {
+      failing.failCall(c.kind, c.nth);
+    }
+    {
+      const port::ScopedPortOverride use(failing);
+      EXPECT_EQ(extractFile("in.zip", destination), c.result);
+    }
+    EXPECT_EQ(failing.openHandleCount(), 0u);
+  }
 }
 
 // ---- Paths -----------------------------------------------------------------------
