@@ -281,7 +281,8 @@ TEST_F(ExtractArchiveTest, RefusedNamesWriteNothingOutsideTheDestination) {
     EXPECT_EQ(watcher.percentages, (Percentages{0, 25, 100}));
     EXPECT_EQ(fresh.tree(),
               (std::vector<std::string>{"dest/", "dest/a/", "dest/before.txt", "in.zip"}));
-    EXPECT_FALSE(port::current().pathExists("\\x.dll"));
+    EXPECT_FALSE(port::current().pathExists("\\x.dll"));  // the drive root
+    EXPECT_FALSE(port::current().pathExists("C:x.dll"));   // drive C:'s current folder
   }
 }
 
