@@ -1,152 +1,140 @@
-#!/usr/bin/python3
-"""Archives made by other ZIP tools, unpacked by `setupkit extract`, must give
-the same tree, byte for byte, as bsdtar -xf gives.
+"""Archives made by other ZIP tools, for comparing `setupkit extract` with
+bsdtar -xf.
 
-usage: peer_archives.py SETUPKIT [--wine WINE_RUN]
-
-Makes one source tree, packs it with Info-ZIP zip, bsdtar --format zip,
-7z a -tzip and Python's zipfile, and unpacks every archive both ways. With
---wine, SETUPKIT is setupkit.exe and runs through WINE_RUN (WINEPREFIX must be
-set); its paths are given as Z: paths. Exit 0 when every tree matches.
+PeerArchiveCases is a mixin for a unittest.TestCase class that says how to
+run `setupkit extract` (run_extract). Once per class it makes one source
+tree and packs it with Info-ZIP zip, bsdtar --format zip, 7z a -tzip and
+Python's zipfile; each test unpacks one archive both ways and wants the same
+tree, byte for byte, every file writable, result 1 and progress ending at 100.
+Python 3 standard library only.
 """
+from __future__ import annotations
+
 import os
 import random
 import shutil
 import subprocess
-import sys
 import tempfile
 import zipfile
+from pathlib import Path
 
 
-def make_source(root):
+def make_source(root: Path) -> None:
+    """A small product: nested and empty folders, empty, incompressible,
+    repetitive and read-only files, and files at the reader's piece size."""
     rng = random.Random(20130504)
     files = {
-        "bin/app.exe": rng.randbytes(200_000),             # incompressible
+        "bin/app.exe": rng.randbytes(200_000),
         "docs/readme.txt": b"Brisolan line of text\n" * 5000,
         "docs/empty.txt": b"",
         "docs/deep/er/still/file.dat": rng.randbytes(100),
         "with space.txt": b"spaced out\n",
-        "pieces/exact.bin": rng.randbytes(16384),          # one output piece
-        "pieces/over.bin": bytes(16385),                    # one piece and a byte
+        "pieces/exact.bin": rng.randbytes(16384),
+        "pieces/over.bin": bytes(16385),
         "locked.txt": b"read-only at the source\n",
     }
     for name, data in files.items():
-        path = os.path.join(root, name)
-        os.makedirs(os.path.dirname(path), exist_ok=True)
-        with open(path, "wb") as out:
-            out.write(data)
-    os.makedirs(os.path.join(root, "empty-dir"))
-    os.chmod(os.path.join(root, "locked.txt"), 0o444)
+        path = root / name
+        path.parent.mkdir(parents=True, exist_ok=True)
+        path.write_bytes(data)
+    (root / "empty-dir").mkdir()
+    (root / "locked.txt").chmod(0o444)
 
 
-def top_level(root):
-    return sorted(os.listdir(root))
+def _top_level(source: Path) -> list[str]:
+    return sorted(os.listdir(source))
 
 
-def pack_zip(source, archive):
-    subprocess.run(["zip", "-q", "-r", archive, "."], cwd=source, check=True)
+def pack_info_zip(source: Path, archive: Path) -> None:
+    subprocess.run(["zip", "-q", "-r", str(archive), "."], cwd=source, check=True)
 
 
-def pack_bsdtar(source, archive):
-    subprocess.run(["bsdtar", "--format", "zip", "-cf", archive] + top_level(source),
+def pack_bsdtar(source: Path, archive: Path) -> None:
+    subprocess.run(["bsdtar", "--format", "zip", "-cf", str(archive), *_top_level(source)],
                    cwd=source, check=True)
 
 
-def pack_7z(source, archive):
-    subprocess.run(["7z", "a", "-tzip", "-bd", "-bso0", "-bsp0", archive] + top_level(source),
-                   cwd=source, check=True)
+def pack_7z(source: Path, archive: Path) -> None:
+    subprocess.run(["7z", "a", "-tzip", "-bd", "-bso0", "-bsp0", str(archive),
+                    *_top_level(source)], cwd=source, check=True)
 
 
-def pack_python(source, archive):
+def pack_python_zipfile(source: Path, archive: Path) -> None:
     with zipfile.ZipFile(archive, "w", zipfile.ZIP_DEFLATED) as out:
         for folder, dirs, files in os.walk(source):
             dirs.sort()
-            for name in sorted(dirs) + sorted(files):
-                path = os.path.join(folder, name)
-                out.write(path, os.path.relpath(path, source))
+            for name in dirs + sorted(files):
+                path = Path(folder) / name
+                out.write(path, path.relative_to(source).as_posix())
 
 
-PACKERS = {"zip": pack_zip, "bsdtar": pack_bsdtar, "7z": pack_7z, "python": pack_python}
+PACKERS = {"zip": pack_info_zip, "bsdtar": pack_bsdtar, "7z": pack_7z,
+           "python": pack_python_zipfile}
 
 
-def snapshot(root):
-    """Every directory and file below root: relative path -> None or bytes."""
-    tree = {}
+def snapshot(root: Path) -> dict[str, bytes | None]:
+    """Every folder (None) and file (its bytes) below ROOT by relative path."""
+    tree: dict[str, bytes | None] = {}
     for folder, dirs, files in os.walk(root):
         for name in dirs:
-            tree[os.path.relpath(os.path.join(folder, name), root) + "/"] = None
+            tree[(Path(folder) / name).relative_to(root).as_posix() + "/"] = None
         for name in files:
-            path = os.path.join(folder, name)
-            with open(path, "rb") as data:
-                tree[os.path.relpath(path, root)] = data.read()
+            path = Path(folder) / name
+            tree[path.relative_to(root).as_posix()] = path.read_bytes()
     return tree
 
 
-def run_setupkit(setupkit, wine_run, archive, destination):
-    if wine_run:
-        command = [wine_run, setupkit, "extract", "Z:" + archive, "Z:" + destination + "/"]
-    else:
-        command = [setupkit, "extract", archive, destination + "/"]
-    done = subprocess.run(command, capture_output=True)
-    lines = done.stdout.decode("ascii", "replace").replace("\r\n", "\n").splitlines()
-    return done.returncode, lines, done.stderr.decode("utf-8", "replace")
+class PeerArchiveCases:
+    """Test cases for a unittest.TestCase; the class defines run_extract."""
 
+    def run_extract(self, archive: Path, destination: Path) -> tuple[int, list[str]]:
+        """Runs `setupkit extract ARCHIVE DESTINATION/`: exit code, output lines."""
+        raise NotImplementedError
 
-def check(tool, archive, work, setupkit, wine_run):
-    """Problems found for one archive, as texts."""
-    ours = os.path.join(work, "ours-" + tool)
-    theirs = os.path.join(work, "bsdtar-" + tool)
-    os.makedirs(theirs)
-    subprocess.run(["bsdtar", "-xf", archive, "-C", theirs], check=True)
-    code, lines, errors = run_setupkit(setupkit, wine_run, archive, ours)
-    problems = []
-    if code != 0 or not lines or lines[-1] != "result 1":
-        problems.append(f"exit {code}, output {lines[-3:]}, errors {errors.strip()!r}")
-    figures = [int(line.split()[1]) for line in lines if line.startswith("progress ")]
-    if not figures or figures[-1] != 100 or figures != sorted(figures):
-        problems.append(f"progress figures {figures}")
-    if not os.path.isdir(ours):
-        return problems + ["nothing extracted"]
-    mine, reference = snapshot(ours), snapshot(theirs)
-    for name in sorted(set(mine) | set(reference)):
-        if name not in mine:
-            problems.append(f"missing {name}")
-        elif name not in reference:
-            problems.append(f"extra {name}")
-        elif mine[name] != reference[name]:
-            problems.append(f"different bytes in {name}")
-    for name, data in mine.items():
-        if data is not None and not os.access(os.path.join(ours, name), os.W_OK):
-            problems.append(f"{name} left read-only")
-    return problems
+    @classmethod
+    def setUpClass(cls):
+        cls.work = Path(tempfile.mkdtemp(prefix="brisolan-peers-"))
+        make_source(cls.work / "source")
 
-
-def main(argv):
-    if len(argv) not in (2, 4) or (len(argv) == 4 and argv[2] != "--wine"):
-        print(__doc__.strip().splitlines()[2], file=sys.stderr)
-        return 64
-    setupkit = os.path.abspath(argv[1])
-    wine_run = os.path.abspath(argv[3]) if len(argv) == 4 else None
-    work = tempfile.mkdtemp(prefix="brisolan-peers-")
-    failed = False
-    try:
-        source = os.path.join(work, "source")
-        make_source(source)
-        for tool, pack in PACKERS.items():
-            archive = os.path.join(work, tool + ".zip")
-            pack(source, archive)
-            problems = check(tool, archive, work, setupkit, wine_run)
-            print(f"{tool}: {'ok' if not problems else 'FAILED'}")
-            for problem in problems:
-                print(f"  {problem}")
-            failed |= bool(problems)
-    finally:
-        for folder, dirs, files in os.walk(work):
+    @classmethod
+    def tearDownClass(cls):
+        for folder, dirs, files in os.walk(cls.work):
             for name in dirs + files:
-                os.chmod(os.path.join(folder, name), 0o755, follow_symlinks=False)
-        shutil.rmtree(work, ignore_errors=True)
-    return 1 if failed else 0
+                os.chmod(Path(folder) / name, 0o755)
+        shutil.rmtree(cls.work, ignore_errors=True)
+
+    def check_peer(self, tool: str) -> None:
+        archive = self.work / f"{tool}.zip"
+        PACKERS[tool](self.work / "source", archive)
+        theirs = self.work / f"bsdtar-{tool}"
+        theirs.mkdir()
+        subprocess.run(["bsdtar", "-xf", str(archive), "-C", str(theirs)], check=True)
+        ours = self.work / f"ours-{tool}"
+        code, lines = self.run_extract(archive, ours)
+        self.assertEqual((code, lines[-1:]), (0, ["result 1"]), lines)
+        figures = [int(line.split()[1]) for line in lines if line.startswith("progress ")]
+        self.assertEqual(figures[-1:], [100])
+        self.assertEqual(figures, sorted(figures))
+        mine, reference = snapshot(ours), snapshot(theirs)
+        self.assertEqual(sorted(mine), sorted(reference))
+        for name, data in reference.items():
+            self.assertEqual(mine[name], data, f"bytes of {name}")
+            if data is not None:
+                self.assertTrue(os.access(ours / name, os.W_OK), f"{name} left read-only")
+
+    def test_info_zip(self):
+        self.check_peer("zip")
+
+    def test_bsdtar(self):
+        self.check_peer("bsdtar")
+
+    def test_7z(self):
+        self.check_peer("7z")
+
+    def test_python_zipfile(self):
+        self.check_peer("python")
 
 
-if __name__ == "__main__":
-    sys.exit(main(sys.argv))
+def output_lines(stdout: bytes) -> list[str]:
+    """Standard output as lines, whether they end with LF or CR LF."""
+    return stdout.decode("ascii", "replace").replace("\r\n", "\n").splitlines()
