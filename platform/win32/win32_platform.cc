@@ -1,0 +1,155 @@
+// The platform's windows, properties, events, keys and message loop.
+#include "platform/win32/win32_platform.h"
+
+#include <ole2.h>
+
+#include "platform/kinds.h"
+#include "platform/validate.h"
+#include "platform/win32/built_window.h"
+#include "port/port.h"
+
+namespace platform::win32 {
+
+Win32Platform::Win32Platform(std::span<const KindBehaviour> kinds) : kinds_(kinds) {}
+
+Win32Platform::~Win32Platform() = default;
+
+const KindBehaviour* Win32Platform::behaviourOf(Kind kind) const {
+  for (const KindBehaviour& behaviour : kinds_) {
+    if (behaviour.kind == kind) return &behaviour;
+  }
+  return nullptr;
+}
+
+BuiltWindow* Win32Platform::find(std::uint32_t windowId) const {
+  for (const auto& window : windows_) {
+    if (window->windowId() == windowId && window->alive()) return window.get();
+  }
+  return nullptr;
+}
+
+HWND Win32Platform::handleOf(std::uint32_t windowId, std::uint32_t elementId) const {
+  BuiltWindow* window = find(windowId);
+  return window == nullptr ? nullptr : window->handleOf(elementId);
+}
+
+// ---- Windows ------------------------------------------------------------------------------
+
+bool Win32Platform::buildWindow(const WindowDefinition& definition, std::string* problem) {
+  Validation validation = validateDefinition(definition);
+  if (!validation.valid) {
+    *problem = "the window definition is invalid: " + validation.problem;
+    return false;
+  }
+  windows_.push_back(std::make_unique<BuiltWindow>(*this, definition));
+  BuiltWindow& window = *windows_.back();
+  if (!window.create(problem)) {
+    windows_.pop_back();
+    return false;
+  }
+  window.fireCreated();
+  window.showAndActivate();
+  return true;
+}
+
+void Win32Platform::windowDestroyed() {
+  // Called from WM_DESTROY, while the window being destroyed still exists.
+  int alive = 0;
+  for (const auto& window : windows_) {
+    if (window->alive()) ++alive;
+  }
+  if (alive <= 1) PostQuitMessage(0);
+}
+
+bool Win32Platform::preTranslate(const MSG& message) {
+  if (message.message != WM_KEYDOWN || message.hwnd == nullptr) return false;
+  HWND root = GetAncestor(message.hwnd, GA_ROOT);
+  for (const auto& window : windows_) {
+    if (!window->alive() || window->top() != root) continue;
+    const ElementState& settings = window->state().elements()[0];
+    switch (message.wParam) {
+      case VK_ESCAPE:
+        if (!settings.logical(window_property::kEscCloses)) return false;
+        PostMessageA(root, WM_CLOSE, 0, 0);
+        return true;
+      case VK_TAB:
+        if (HWND first = window->firstTabStop()) SetFocus(first);
+        return true;
+      case VK_RETURN:  // no default button, and Enter does not move the focus
+      case VK_F1:      // no help
+        return true;
+      default:
+        return false;
+    }
+  }
+  return false;
+}
+
+int Win32Platform::runMessageLoop() {
+  MSG message;
+  for (;;) {
+    BOOL got = GetMessageA(&message, nullptr, 0, 0);
+    if (got == 0) return static_cast<int>(message.wParam);
+    if (got == -1) return 1;
+    if (preTranslate(message)) continue;
+    TranslateMessage(&message);
+    DispatchMessageA(&message);
+  }
+}
+
+// ---- Properties ----------------------------------------------------------------------------
+
+Value Win32Platform::getProperty(const ControlAddress& address) {
+  BuiltWindow* window = find(address.windowId);
+  if (window == nullptr) return Value::none();
+  std::optional<Value> value = window->state().get(address.controlId, address.property);
+  return value ? *value : Value::none();
+}
+
+void Win32Platform::setProperty(const ControlAddress& address, const Value& value) {
+  BuiltWindow* window = find(address.windowId);
+  if (window == nullptr) return;
+  Change change = window->state().set(address.controlId, address.property, value);
+  window->apply(address.controlId, change);
+}
+
+// ---- File commands ----------------------------------------------------------------------------
+
+bool Win32Platform::createDirectory(const char* path) {
+  return port::current().createDirectory(path == nullptr ? "" : path);
+}
+
+bool Win32Platform::pathExists(const char* path) {
+  return port::current().pathExists(path == nullptr ? "" : path);
+}
+
+// ---- Units ------------------------------------------------------------------------------------
+
+std::optional<UnitInstance> Win32Platform::resolveUnit(std::uint32_t windowId, std::uint32_t unitId) {
+  BuiltWindow* window = find(windowId);
+  if (window == nullptr) return std::nullopt;
+  const ElementState* unit = window->state().find(unitId);
+  if (unit == nullptr || unit->kind != Kind::kZip) return std::nullopt;
+  return UnitInstance{windowId, unitId, reinterpret_cast<std::uintptr_t>(window->handleOf(unitId))};
+}
+
+EventOutcome Win32Platform::fireEvent(std::uint32_t windowId, std::uint32_t unitId,
+                                      std::int32_t eventIndex, std::int32_t) {
+  BuiltWindow* window = find(windowId);
+  if (window == nullptr) return {false, false, false};
+  return window->fire(unitId, eventIndex);
+}
+
+bool Win32Platform::windowExists(std::uintptr_t window) {
+  return window != 0 && IsWindow(reinterpret_cast<HWND>(window)) != FALSE;
+}
+
+// ---- Ending -----------------------------------------------------------------------------------
+
+void Win32Platform::endProgram(std::int32_t exitCode) {
+  windows_.clear();  // destroys the OS windows
+  OleUninitialize();
+  ExitProcess(static_cast<UINT>(exitCode));
+}
+
+}  // namespace platform::win32

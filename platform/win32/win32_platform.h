@@ -1,0 +1,93 @@
+// The component platform on Win32: builds real windows from a definition,
+// keeps their properties (window_state.h) and applies every write to the OS
+// windows, turns input into the control kinds' reactions and fires the
+// bound handlers, runs the message loop and carries out the commands.
+//
+// Sections: the platform; start-up (the program's whole run).
+#pragma once
+
+#include <windows.h>
+
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "platform/control.h"
+#include "platform/platform.h"
+
+namespace platform::win32 {
+
+class BuiltWindow;
+
+// ---- The platform -----------------------------------------------------------------------
+
+class Win32Platform final : public Platform {
+ public:
+  // `kinds` gives the behaviour of each visual kind; it must outlive the platform.
+  explicit Win32Platform(std::span<const KindBehaviour> kinds);
+  ~Win32Platform() override;
+  Win32Platform(const Win32Platform&) = delete;
+  Win32Platform& operator=(const Win32Platform&) = delete;
+
+  // Builds a window from a valid definition: created hidden (borderless,
+  // centred when its start position says so, its own taskbar button, the
+  // application icon), every control created with its settings, children
+  // re-parented, stacked in stored order, shown or hidden as stored; then
+  // its created event fires; then, if it still exists and is visible by
+  // definition, it is shown and activated. False, with `*problem` set, when
+  // it cannot be built (the definition is invalid or the OS refuses).
+  bool buildWindow(const WindowDefinition& definition, std::string* problem);
+
+  // Dispatches messages until the last window is gone or endProgram is
+  // called from a test; returns the quit code.
+  int runMessageLoop();
+
+  // Handles keys the platform owns before dispatching: Esc sends the window
+  // a close request when the window's setting says so; Tab keeps the focus
+  // in the tab order; Enter and F1 do nothing. True when `message` is used.
+  bool preTranslate(const MSG& message);
+
+  // The OS window of an element (the window's element id or a control id);
+  // nullptr when there is none. For tests and the commands.
+  HWND handleOf(std::uint32_t windowId, std::uint32_t elementId) const;
+
+  // Platform.
+  Value getProperty(const ControlAddress& address) override;
+  void setProperty(const ControlAddress& address, const Value& value) override;
+  bool createDirectory(const char* path) override;
+  bool pathExists(const char* path) override;
+  std::optional<std::string> browseForFolder(const char* title) override;
+  std::optional<UnitInstance> resolveUnit(std::uint32_t windowId, std::uint32_t unitId) override;
+  EventOutcome fireEvent(std::uint32_t windowId, std::uint32_t unitId, std::int32_t eventIndex,
+                         std::int32_t argument) override;
+  bool windowExists(std::uintptr_t window) override;
+  void endProgram(std::int32_t exitCode) override;
+
+  // Called by built windows.
+  void windowDestroyed();
+  const KindBehaviour* behaviourOf(Kind kind) const;
+
+ private:
+  BuiltWindow* find(std::uint32_t windowId) const;
+
+  std::span<const KindBehaviour> kinds_;
+  std::vector<std::unique_ptr<BuiltWindow>> windows_;
+};
+
+// ---- Start-up -----------------------------------------------------------------------------
+
+using StartProcedure = int (*)();
+
+// The program's run: initialises COM for this thread (OleInitialize), sets
+// the current directory to the folder of the program's own file, runs the
+// start procedure (its result is ignored), builds the window (a fatal error
+// when it cannot be built) and runs the message loop. Returns the exit code.
+int runProgram(const WindowDefinition& definition, std::span<const KindBehaviour> kinds,
+               StartProcedure start);
+
+// Reports a fatal condition in a message box and ends the process (code 1).
+[[noreturn]] void fatal(const std::string& what);
+
+}  // namespace platform::win32
