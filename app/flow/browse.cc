@@ -1,0 +1,19 @@
+// The browse handler. The folder dialog's Cancel keeps the install
+// directory: it never blanks the caption or reopens the dialog, so the
+// install directory is never empty and the user is never trapped.
+#include <optional>
+#include <string>
+
+#include "app/flow/controls.h"
+#include "app/flow/flow.h"
+#include "payload/constants_segment.h"
+
+namespace app::flow {
+
+void onBrowseClicked(platform::Platform& platform) {
+  std::optional<std::string> chosen =
+      platform.browseForFolder(payload::setupConstants().folderDialogTitle);
+  if (chosen && !chosen->empty()) setInstallDirectory(platform, *chosen);
+}
+
+}  // namespace app::flow

@@ -1,0 +1,13 @@
+// BrisolanSetup.exe: the platform runs SetupWindow with the program's
+// control kinds and start procedure.
+#include <windows.h>
+
+#include "app/controls/controls.h"
+#include "app/flow/flow.h"
+#include "app/setup_window.h"
+#include "platform/win32/win32_platform.h"
+
+int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
+  return platform::win32::runProgram(app::setupWindow(), app::controls::controlKinds(),
+                                     app::flow::startProcedure);
+}

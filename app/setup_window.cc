@@ -1,0 +1,236 @@
+// The stored definition of SetupWindow. Sections: the window's settings;
+// the settings of each control kind; the controls; the bindings.
+#include "app/setup_window.h"
+
+#include <array>
+#include <span>
+
+#include "app/flow/flow.h"
+#include "app/window_texts.h"
+#include "platform/kinds.h"
+
+namespace app {
+namespace {
+
+using namespace platform;
+
+constexpr Colour kWhite = rgb(255, 255, 255);
+constexpr Colour kBlack = rgb(0, 0, 0);
+constexpr Colour kDark = rgb(47, 47, 47);      // the window's background
+constexpr Colour kOrange = rgb(255, 128, 0);   // links under the pointer
+
+// ---- The window ----------------------------------------------------------------------------
+
+namespace wp = window_property;
+constexpr Setting kWindowSettings[] = {
+    textSetting(wp::kTitle, ""),
+    integerSetting(wp::kBorderStyle, 0),
+    colourSetting(wp::kBackgroundColour, kDark),
+    bytesSetting(wp::kBackgroundPicture, {}),
+    integerSetting(wp::kPictureMode, 1),
+    bytesSetting(wp::kBackgroundSound, {}),
+    integerSetting(wp::kSoundRepeat, 0),
+    logicalSetting(wp::kSystemMenuBox, true),
+    logicalSetting(wp::kMaximiseButton, false),
+    logicalSetting(wp::kMinimiseButton, false),
+    integerSetting(wp::kStartPosition, wp::kStartCentred),
+    logicalSetting(wp::kMovable, true),
+    bytesSetting(wp::kIcon, {}),  // none: the program's application icon
+    logicalSetting(wp::kEnterMovesFocus, false),
+    logicalSetting(wp::kEscCloses, true),
+    logicalSetting(wp::kF1OpensHelp, false),
+    textSetting(wp::kHelpFile, ""),
+    integerSetting(wp::kHelpContext, 0),
+    logicalSetting(wp::kShownInTaskbar, true),
+    logicalSetting(wp::kDraggedByBody, false),
+    integerSetting(wp::kShape, 0),
+    logicalSetting(wp::kAlwaysOnTop, false),
+    logicalSetting(wp::kKeepTitleActive, false),
+    textSetting(wp::kClassName, ""),
+};
+
+// ---- Labels ----------------------------------------------------------------------------------
+
+namespace lp = label_property;
+// Everything the four labels share; caption, colours and alignment vary.
+constexpr std::array<Setting, 21> labelSettings(const char* caption, Colour text, Colour background,
+                                                std::int32_t horizontalAlignment) {
+  return {
+      textSetting(lp::kCaption, caption),
+      integerSetting(lp::kTextEffect, 0),
+      integerSetting(lp::kBorderStyle, 0),
+      integerSetting(lp::kGradientBorderWidth, 8),
+      colourSetting(lp::kGradientBorderColour1, rgb(128, 128, 128)),
+      colourSetting(lp::kGradientBorderColour2, rgb(255, 255, 255)),
+      colourSetting(lp::kGradientBorderColour3, rgb(128, 128, 128)),
+      bytesSetting(lp::kFont, {}),
+      colourSetting(lp::kTextColour, text),
+      colourSetting(lp::kBackgroundColour, background),
+      bytesSetting(lp::kBackgroundPicture, {}),
+      integerSetting(lp::kPictureMode, 1),
+      integerSetting(lp::kGradientBackgroundMode, 0),
+      colourSetting(lp::kGradientBackgroundColour1, rgb(128, 128, 128)),
+      colourSetting(lp::kGradientBackgroundColour2, rgb(255, 255, 255)),
+      colourSetting(lp::kGradientBackgroundColour3, rgb(128, 128, 128)),
+      integerSetting(lp::kHorizontalAlignment, horizontalAlignment),
+      logicalSetting(lp::kWordWrap, false),
+      integerSetting(lp::kVerticalAlignment, 1),
+      textSetting(lp::kDataSource, ""),
+      textSetting(lp::kDataColumn, ""),
+  };
+}
+
+constexpr auto kTitleLabelSettings = labelSettings(texts::titleCaption, kWhite, kDark, 0);
+constexpr auto kPromoLabelSettings = labelSettings(texts::promoCaption, kWhite, kDark, 0);
+constexpr auto kPathLabelSettings = labelSettings("", kBlack, kWhite, 0);
+constexpr auto kHintLabelSettings = labelSettings(texts::hintCaption, kWhite, kDark, 1);
+
+// ---- Links -----------------------------------------------------------------------------------
+
+namespace hp = link_property;
+constexpr std::array<Setting, 10> linkSettings(const char* caption, Colour normal) {
+  return {
+      textSetting(hp::kCaption, caption),
+      integerSetting(hp::kLinkKind, 1),
+      textSetting(hp::kMailAddress, ""),
+      textSetting(hp::kWebAddress, ""),
+      colourSetting(hp::kNormalColour, normal),
+      colourSetting(hp::kVisitedColour, kWhite),
+      colourSetting(hp::kHoverColour, kOrange),
+      colourSetting(hp::kBackgroundColour, kDark),
+      integerSetting(hp::kBorderStyle, 0),
+      bytesSetting(hp::kFont, {}),
+  };
+}
+
+constexpr auto kPromoLink1Settings = linkSettings(texts::promoLink1Caption, rgb(255, 255, 0));
+constexpr auto kPromoLink2Settings = linkSettings(texts::promoLink2Caption, rgb(128, 128, 255));
+
+// ---- Picture buttons -------------------------------------------------------------------------
+
+namespace pb = picbtn_property;
+// Push buttons with no pressed or disabled picture and no transparent colour.
+constexpr std::array<Setting, 7> picButtonSettings(std::span<const std::uint8_t> normal,
+                                                   std::span<const std::uint8_t> hover) {
+  return {
+      integerSetting(pb::kButtonType, 0),
+      logicalSetting(pb::kChecked, false),
+      bytesSetting(pb::kNormalPicture, normal),
+      bytesSetting(pb::kHoverPicture, hover),
+      bytesSetting(pb::kPressedPicture, {}),
+      bytesSetting(pb::kDisabledPicture, {}),
+      colourSetting(pb::kTransparentColour, kDefaultColour),
+  };
+}
+
+// The pictures (F, I1, I2, C1, C2) are not stored yet: the buttons show black.
+constexpr auto kFinishButtonSettings = picButtonSettings({}, {});
+constexpr auto kInstallButtonSettings = picButtonSettings({}, {});
+constexpr auto kCloseButtonSettings = picButtonSettings({}, {});
+
+// ---- Picture boxes ---------------------------------------------------------------------------
+
+namespace bp = picbox_property;
+constexpr std::array<Setting, 7> picBoxSettings(BorderStyle border, Colour background,
+                                                std::span<const std::uint8_t> picture) {
+  return {
+      integerSetting(bp::kBorderStyle, static_cast<std::int32_t>(border)),
+      colourSetting(bp::kBackgroundColour, background),
+      bytesSetting(bp::kPicture, picture),
+      integerSetting(bp::kDisplayMode, 0),
+      logicalSetting(bp::kAnimate, true),
+      textSetting(bp::kDataSource, ""),
+      textSetting(bp::kDataColumn, ""),
+  };
+}
+
+constexpr auto kProgressFrameSettings = picBoxSettings(BorderStyle::kSingleLine, kDark, {});
+constexpr auto kProgressBarSettings = picBoxSettings(BorderStyle::kNone, kWhite, {});
+constexpr auto kLogoPictureSettings = picBoxSettings(BorderStyle::kNone, kDark, {});  // picture L to come
+
+// ---- The browse button -----------------------------------------------------------------------
+
+namespace sb = superbtn_property;
+constexpr Setting kBrowseButtonSettings[] = {
+    integerSetting(sb::kBtnStyle, 0),
+    logicalSetting(sb::kCheckBox, false),
+    logicalSetting(sb::kChecked, false),
+    integerSetting(sb::kAlignStyle, 0),
+    integerSetting(sb::kPressStyle, 0),
+    logicalSetting(sb::kDrawBorder, false),
+    logicalSetting(sb::kDrawFocus, false),
+    bytesSetting(sb::kPicOut, {}),
+    colourSetting(sb::kTransColorOut, kDefaultColour),
+    bytesSetting(sb::kPicIn, {}),
+    colourSetting(sb::kTransColorIn, kDefaultColour),
+    bytesSetting(sb::kPicDisabled, {}),
+    colourSetting(sb::kTransColorDisabled, kDefaultColour),
+    bytesSetting(sb::kFont, {}),
+    textSetting(sb::kCaption, texts::browseCaption),
+    logicalSetting(sb::kDefaultColor, false),
+    colourSetting(sb::kFgColorOut, kBlack),
+    colourSetting(sb::kBkColorOut, rgb(0, 136, 255)),
+    colourSetting(sb::kFgColorIn, kBlack),
+    colourSetting(sb::kBkColorIn, rgb(216, 216, 0)),
+    colourSetting(sb::kFgColorFocus, kBlack),
+    colourSetting(sb::kBkColorFocus, rgb(0, 128, 128)),
+    logicalSetting(sb::kStandardSound, false),
+    bytesSetting(sb::kOverSound, {}),
+    bytesSetting(sb::kClickSound, {}),
+    textSetting(sb::kToolTip, ""),
+    integerSetting(sb::kDefaultStyle, 0),
+};
+
+// ---- The controls, in stored order -----------------------------------------------------------
+
+constexpr std::uint32_t W = kSetupWindowElement;
+constexpr ControlDefinition kControls[] = {
+    // stored name, identifier, kind, id, geometry, parent, visible, tab stop, tab order, settings
+    {texts::titleLabelName, "titleLabel", Kind::kLabel, kTitleLabel, {0, 0, 192, 24}, W,
+     true, false, 0, kTitleLabelSettings},
+    {texts::promoLink2Name, "promoLink2", Kind::kHyperLinker, kPromoLink2, {304, 235, 88, 24}, W,
+     true, false, 0, kPromoLink2Settings},
+    {texts::promoLink1Name, "promoLink1", Kind::kHyperLinker, kPromoLink1, {216, 235, 80, 24}, W,
+     true, false, 0, kPromoLink1Settings},
+    {texts::promoLabelName, "promoLabel", Kind::kLabel, kPromoLabel, {144, 235, 80, 24}, W,
+     true, false, 0, kPromoLabelSettings},
+    {texts::finishButtonName, "finishButton", Kind::kPicBtn, kFinishButton, {160, 144, 220, 80}, W,
+     false, false, 0, kFinishButtonSettings},
+    {texts::progressFrameName, "progressFrame", Kind::kPicBox, kProgressFrame, {13, 184, 508, 24}, W,
+     false, false, 0, kProgressFrameSettings},
+    {texts::progressBarName, "progressBar", Kind::kPicBox, kProgressBar, {2, 2, 0, 18},
+     kProgressFrame, true, false, 0, kProgressBarSettings},
+    {texts::zipComponentName, "zipComponent", Kind::kZip, kZipComponent, {504, 72, 26, 26}, W,
+     false, false, 0, {}},
+    {texts::browseButtonName, "browseButton", Kind::kSuperBtn, kBrowseButton, {409, 144, 64, 24}, W,
+     true, true, 0, kBrowseButtonSettings},
+    {texts::installButtonName, "installButton", Kind::kPicBtn, kInstallButton, {142, 181, 250, 50}, W,
+     true, false, 0, kInstallButtonSettings},
+    {texts::pathLabelName, "pathLabel", Kind::kLabel, kPathLabel, {64, 144, 344, 24}, W,
+     true, false, 0, kPathLabelSettings},
+    {texts::hintLabelName, "hintLabel", Kind::kLabel, kHintLabel, {116, 104, 303, 24}, W,
+     true, false, 0, kHintLabelSettings},
+    {texts::logoPictureName, "logoPicture", Kind::kPicBox, kLogoPicture, {116, 40, 303, 72}, W,
+     true, false, 0, kLogoPictureSettings},
+    {texts::closeButtonName, "closeButton", Kind::kPicBtn, kCloseButton, {492, 2, 35, 20}, W,
+     true, false, 0, kCloseButtonSettings},
+};
+
+// ---- The bindings ----------------------------------------------------------------------------
+
+constexpr EventBinding kBindings[] = {
+    {W, kCreatedEvent, flow::onCreated, "creation handler"},
+    {kBrowseButton, kClickEvent, flow::onBrowseClicked, "browse handler"},
+    {kCloseButton, kClickEvent, flow::onCloseClicked, "close handler"},
+};
+
+constexpr WindowDefinition kSetupWindow = {
+    kSetupWindowId, kSetupWindowElement, {50, 50, 535, 260}, true,
+    kWindowSettings, kControls, kBindings,
+};
+
+}  // namespace
+
+const WindowDefinition& setupWindow() { return kSetupWindow; }
+
+}  // namespace app

@@ -1,0 +1,35 @@
+// SetupWindow: the setup program's one window, declared as data. Its ids are
+// what the flow addresses controls by; setupWindow() is the whole stored
+// definition that the platform validates and builds.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/definition.h"
+
+namespace app {
+
+inline constexpr std::uint32_t kSetupWindowId = 0x52010001;
+inline constexpr std::uint32_t kSetupWindowElement = 0x06010000;  // the window as element 0
+
+// Control ids, in stored order.
+inline constexpr std::uint32_t kTitleLabel = 0x160117f3;
+inline constexpr std::uint32_t kPromoLink2 = 0x160117f2;
+inline constexpr std::uint32_t kPromoLink1 = 0x160117f1;
+inline constexpr std::uint32_t kPromoLabel = 0x160117f0;
+inline constexpr std::uint32_t kFinishButton = 0x160117eb;
+inline constexpr std::uint32_t kProgressFrame = 0x160117e9;
+inline constexpr std::uint32_t kProgressBar = 0x160117ea;
+inline constexpr std::uint32_t kZipComponent = 0x160117e3;
+inline constexpr std::uint32_t kBrowseButton = 0x160117d6;
+inline constexpr std::uint32_t kInstallButton = 0x160117d5;
+inline constexpr std::uint32_t kPathLabel = 0x160117d2;
+inline constexpr std::uint32_t kHintLabel = 0x160117d1;
+inline constexpr std::uint32_t kLogoPicture = 0x160117cd;
+inline constexpr std::uint32_t kCloseButton = 0x16010002;
+
+// The stored definition: window settings, the fourteen controls in stored
+// (and stacking) order, and the event bindings.
+const platform::WindowDefinition& setupWindow();
+
+}  // namespace app

@@ -1,0 +1,95 @@
+#include "fake_platform.h"
+
+#include <gtest/gtest.h>
+
+#include "app/setup_window.h"
+
+namespace app::testing {
+namespace {
+
+// "D:\a\b" -> "D:\a"; "D:\a" -> "D:"; a drive root has no parent here.
+std::string parentOf(const std::string& path) {
+  std::size_t cut = path.rfind('\\');
+  return cut == std::string::npos ? std::string() : path.substr(0, cut);
+}
+
+}  // namespace
+
+FakePlatform::FakePlatform() : state_(setupWindow()) {}
+
+void FakePlatform::addDrive(const std::string& drive, bool writable) {
+  drives_.insert(drive);
+  if (!writable) readOnlyDrives_.insert(drive);
+}
+
+void FakePlatform::record(std::string entry) {
+  // Nothing may run once the program has ended.
+  EXPECT_FALSE(exitCode_) << "after endProgram: " << entry;
+  log_.push_back(std::move(entry));
+}
+
+std::string FakePlatform::caption(std::uint32_t controlId, std::int32_t number) {
+  std::optional<platform::Value> value = state_.get(controlId, number);
+  return value ? value->asText() : std::string();
+}
+
+platform::Value FakePlatform::getProperty(const platform::ControlAddress& address) {
+  EXPECT_EQ(address.windowId, kSetupWindowId);
+  std::optional<platform::Value> value = state_.get(address.controlId, address.property);
+  return value ? *value : platform::Value::none();
+}
+
+void FakePlatform::setProperty(const platform::ControlAddress& address, const platform::Value& value) {
+  EXPECT_EQ(address.windowId, kSetupWindowId);
+  platform::Change change = state_.set(address.controlId, address.property, value);
+  EXPECT_NE(change, platform::Change::kRefused) << "refused write to property " << address.property;
+  record("set " + std::to_string(address.property) + " " +
+         (value.type == platform::ValueType::kText ? value.text : std::to_string(value.asInteger())));
+}
+
+bool FakePlatform::createDirectory(const char* path) {
+  record(std::string("createDirectory ") + path);
+  std::string parent = parentOf(path);
+  std::string drive = std::string(path).substr(0, 2);
+  bool parentThere = drives_.count(parent) != 0 || paths_.count(parent) != 0;
+  if (exists(path) || !parentThere || readOnlyDrives_.count(drive) != 0) return false;
+  paths_.insert(path);
+  return true;
+}
+
+bool FakePlatform::pathExists(const char* path) {
+  record(std::string("pathExists ") + path);
+  return exists(path);
+}
+
+std::optional<std::string> FakePlatform::browseForFolder(const char* title) {
+  record(std::string("browseForFolder ") + title);
+  if (dialogAnswers_.empty()) {
+    ADD_FAILURE() << "the folder dialog opened more often than the test answers it";
+    return std::nullopt;
+  }
+  std::optional<std::string> answer = dialogAnswers_.front();
+  dialogAnswers_.pop_front();
+  return answer;
+}
+
+std::optional<platform::UnitInstance> FakePlatform::resolveUnit(std::uint32_t windowId,
+                                                                std::uint32_t unitId) {
+  record("resolveUnit");
+  return platform::UnitInstance{windowId, unitId, 1};
+}
+
+platform::EventOutcome FakePlatform::fireEvent(std::uint32_t, std::uint32_t, std::int32_t,
+                                               std::int32_t) {
+  record("fireEvent");
+  return {false, false, false};
+}
+
+bool FakePlatform::windowExists(std::uintptr_t) { return true; }
+
+void FakePlatform::endProgram(std::int32_t exitCode) {
+  record("endProgram " + std::to_string(exitCode));
+  exitCode_ = exitCode;
+}
+
+}  // namespace app::testing

@@ -1,0 +1,63 @@
+// A recording stand-in for the component platform, for running the flow's
+// handlers where no real drives D: and C: exist. Properties are the real
+// portable model (window_state.h) of SetupWindow; the file system is a
+// small model of drives and directories; the folder dialog answers from a
+// script. Every command is logged in order.
+#pragma once
+
+#include <deque>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/platform.h"
+#include "platform/window_state.h"
+
+namespace app::testing {
+
+class FakePlatform final : public platform::Platform {
+ public:
+  FakePlatform();
+
+  // ---- The file-system model ----
+  // A drive such as "D:" exists; `writable` false makes every creation on it fail.
+  void addDrive(const std::string& drive, bool writable = true);
+  // Something (a file or a directory) exists at `path`.
+  void addPath(const std::string& path) { paths_.insert(path); }
+  bool exists(const std::string& path) const { return paths_.count(path) != 0; }
+
+  // ---- The folder dialog's answers, in order (none: Cancel) ----
+  void answerDialog(std::optional<std::string> answer) { dialogAnswers_.push_back(std::move(answer)); }
+
+  // ---- What happened ----
+  const std::vector<std::string>& log() const { return log_; }
+  std::optional<std::int32_t> exitCode() const { return exitCode_; }
+  std::string caption(std::uint32_t controlId, std::int32_t number);
+  platform::WindowState& window() { return state_; }
+
+  // ---- platform::Platform ----
+  platform::Value getProperty(const platform::ControlAddress& address) override;
+  void setProperty(const platform::ControlAddress& address, const platform::Value& value) override;
+  bool createDirectory(const char* path) override;
+  bool pathExists(const char* path) override;
+  std::optional<std::string> browseForFolder(const char* title) override;
+  std::optional<platform::UnitInstance> resolveUnit(std::uint32_t windowId, std::uint32_t unitId) override;
+  platform::EventOutcome fireEvent(std::uint32_t windowId, std::uint32_t unitId,
+                                   std::int32_t eventIndex, std::int32_t argument) override;
+  bool windowExists(std::uintptr_t window) override;
+  void endProgram(std::int32_t exitCode) override;
+
+ private:
+  void record(std::string entry);
+
+  platform::WindowState state_;
+  std::set<std::string> drives_;
+  std::set<std::string> readOnlyDrives_;
+  std::set<std::string> paths_;
+  std::deque<std::optional<std::string>> dialogAnswers_;
+  std::vector<std::string> log_;
+  std::optional<std::int32_t> exitCode_;
+};
+
+}  // namespace app::testing
