@@ -1,0 +1,64 @@
+// Fuzz target: the extract operation, from an archive file into a scratch
+// destination that is emptied after every run. Checks what must hold for any
+// input: the result is 1 or 0, every port handle and stream buffer is
+// released, and nothing is created outside the destination. Writes are
+// capped per run (a full disk after 32 MiB) so that a small input declaring
+// gigabytes stays quick.
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
+#include "fuzz/fuzz_scratch.h"
+#include "port/fault_port.h"
+#include "unzip/extract_archive.h"
+
+namespace {
+
+constexpr std::uint32_t kWriteBudget = 2048;  // 16 KiB pieces
+
+// The unit as a console host with no handler bound to extractProgress.
+class QuietHost final : public unzip::UnitHost {
+ public:
+  bool resolveUnit(unzip::UnitReference reference, unzip::UnitInstance* instance) override {
+    *instance = unzip::UnitInstance{reference, 1};
+    return true;
+  }
+  unzip::EventOutcome fireEvent(unzip::UnitReference, std::int32_t, std::int32_t) override {
+    return unzip::EventOutcome{false, false, false};
+  }
+  bool windowExists(std::uintptr_t) override { return true; }
+};
+
+[[noreturn]] void fail(const char* what, const std::string& detail) {
+  std::fprintf(stderr, "fuzz_extract: %s %s\n", what, detail.c_str());
+  __builtin_trap();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  static const fuzzing::ScratchRoot scratch;
+  std::FILE* file = std::fopen(scratch.archivePath().c_str(), "wb");
+  if (file == nullptr) fail("cannot write", scratch.archivePath());
+  const bool written = std::fwrite(data, 1, size, file) == size;
+  if (std::fclose(file) != 0 || !written) fail("cannot write", scratch.archivePath());
+
+  port::FaultPort fault(port::current());
+  fault.failFrom(port::CallKind::kWrite, kWriteBudget + 1);
+  std::int32_t result;
+  {
+    port::ScopedPortOverride use(fault);
+    QuietHost host;
+    result = unzip::extractArchive(host, unzip::UnitReference{0x52010001, 0x160117e3},
+                                   scratch.archivePath().c_str(), scratch.destination().c_str());
+  }
+  if (result != unzip::kExtractDone && result != unzip::kExtractFailed) {
+    fail("unexpected result", std::to_string(result));
+  }
+  if (fault.openHandleCount() != 0) fail("port handle left open", "");
+  if (fault.liveAllocations() != 0) fail("stream memory not released", "");
+  const std::string stray = scratch.strayPath();
+  if (!stray.empty()) fail("created outside the destination:", stray);
+  scratch.clear();
+  return 0;
+}

@@ -1,0 +1,132 @@
+// Fuzz target: the ZIP reader over a memory source. Opens the input as an
+// archive, reads the global record and every entry, extracts each entry into
+// memory in small pieces and onto a file handle, and checks what must hold
+// for any input: the end of the entries shows at index = count, a piece-wise
+// extraction never delivers more than the entry's size, both extractions
+// agree on the outcome and the bytes, and every port handle and stream
+// buffer is released when the archive is closed.
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "port/fault_port.h"
+#include "unzip/archive.h"
+
+namespace {
+
+using unzip::ArchiveEntry;
+using unzip::ArchiveHandle;
+
+constexpr std::uint32_t kMemoryBudget = 256 * 1024;  // bytes per entry, piece by piece
+constexpr std::uint32_t kWriteBudget = 64;           // 16 KiB writes per entry to the handle
+
+[[noreturn]] void fail(const char* what, std::int32_t index, std::uint32_t code) {
+  std::fprintf(stderr, "fuzz_reader: %s (entry %d, code 0x%X)\n", what, index, code);
+  __builtin_trap();
+}
+
+// A file in memory that receives the extractions onto a handle.
+int outputFile() {
+  static const int fd = memfd_create("fuzz_reader_out", 0);
+  return fd;
+}
+
+std::string readBack(int fd) {
+  std::string bytes;
+  char buffer[65536];
+  ssize_t got;
+  lseek(fd, 0, SEEK_SET);
+  while ((got = read(fd, buffer, sizeof buffer)) > 0) bytes.append(buffer, static_cast<size_t>(got));
+  return bytes;
+}
+
+// Extracts entry `index` piece by piece. *complete is false when the budget
+// ran out first; *bytes gets what the calls placed.
+std::uint32_t extractInPieces(ArchiveHandle* archive, std::int32_t index, std::uint32_t piece,
+                              std::uint32_t declaredSize, std::string* bytes, bool* complete) {
+  std::string buffer(piece, '\0');
+  std::uint32_t code;
+  *complete = true;
+  while ((code = unzip::archiveExtractEntry(archive, index, buffer.data(), piece,
+                                            unzip::KIND_MEMORY)) == unzip::ARC_MORE_DATA) {
+    const std::uint32_t remaining = declaredSize - static_cast<std::uint32_t>(bytes->size());
+    if (remaining == 0) fail("piece delivered past the entry's size", index, code);
+    bytes->append(buffer.data(), remaining < piece ? remaining : piece);
+    if (bytes->size() >= kMemoryBudget) {
+      *complete = false;
+      break;
+    }
+  }
+  return code;
+}
+
+void checkEntry(ArchiveHandle* archive, std::int32_t index, std::uint32_t piece,
+                port::FaultPort& fault) {
+  ArchiveEntry entry;
+  const std::uint32_t got = unzip::archiveGetEntry(archive, index, &entry);
+  if (got == unzip::ARC_OK && std::memchr(entry.name, 0, sizeof entry.name) == nullptr) {
+    fail("entry name not terminated", index, got);
+  }
+
+  std::string pieces;
+  bool complete = false;
+  const std::uint32_t inMemory =
+      extractInPieces(archive, index, piece, got == unzip::ARC_OK ? entry.uncompressedSize : ~0u,
+                      &pieces, &complete);
+
+  const int fd = outputFile();
+  if (fd < 0 || ftruncate(fd, 0) != 0) return;
+  lseek(fd, 0, SEEK_SET);
+  port::FileHandle target = fd;
+  const std::uint32_t writesBefore = fault.calls(port::CallKind::kWrite);
+  fault.failFrom(port::CallKind::kWrite, writesBefore + kWriteBudget + 1);
+  const std::uint32_t onHandle =
+      unzip::archiveExtractEntry(archive, index, &target, 0, unzip::KIND_HANDLE);
+  fault.clearFaults();
+  const bool handleWithinBudget = fault.calls(port::CallKind::kWrite) - writesBefore <= kWriteBudget;
+
+  if (got != unzip::ARC_OK || !complete || !handleWithinBudget) return;
+  const bool memoryOk = inMemory == unzip::ARC_OK;
+  const bool handleOk = onHandle == unzip::ARC_OK;
+  if (memoryOk != handleOk) fail("memory and handle extraction disagree", index, onHandle);
+  if (memoryOk) {
+    if (pieces.size() != entry.uncompressedSize) fail("entry shorter than declared", index, 0);
+    if ((entry.attributes & port::kAttrDirectory) == 0 && readBack(fd) != pieces) {
+      fail("memory and handle extraction gave different bytes", index, 0);
+    }
+  }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  port::FaultPort fault(port::current());
+  {
+    port::ScopedPortOverride use(fault);
+    ArchiveHandle* archive =
+        unzip::archiveOpen(data, static_cast<std::uint32_t>(size), unzip::KIND_MEMORY);
+    if (archive == nullptr) {
+      if (unzip::archiveLastResult() == unzip::ARC_OK) fail("no handle, yet ARC_OK", -1, 0);
+    } else {
+      ArchiveEntry global;
+      if (unzip::archiveGetEntry(archive, -1, &global) != unzip::ARC_OK || global.name[0] != 0) {
+        fail("global record", -1, unzip::archiveLastResult());
+      }
+      const std::int32_t count = global.index;
+      const std::uint32_t piece = 1 + static_cast<std::uint32_t>(size % 113);
+      for (std::int32_t i = 0; i < count; ++i) checkEntry(archive, i, piece, fault);
+      ArchiveEntry past;
+      if (unzip::archiveGetEntry(archive, count, &past) != unzip::ARC_BAD_ARGUMENT) {
+        fail("index = count is not ARC_BAD_ARGUMENT", count, unzip::archiveLastResult());
+      }
+      if (unzip::archiveClose(archive) != unzip::ARC_OK) fail("close", -1, 0);
+    }
+  }
+  if (fault.openHandleCount() != 0) fail("port handle left open", -1, 0);
+  if (fault.liveAllocations() != 0) fail("stream memory not released", -1, 0);
+  return 0;
+}
