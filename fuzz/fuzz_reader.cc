@@ -89,15 +89,21 @@ void checkEntry(ArchiveHandle* archive, std::int32_t index, std::uint32_t piece,
   fault.clearFaults();
   const bool handleWithinBudget = fault.calls(port::CallKind::kWrite) - writesBefore <= kWriteBudget;
 
-  if (got != unzip::ARC_OK || !complete || !handleWithinBudget) return;
+  if (got != unzip::ARC_OK) return;
+  if ((entry.attributes & port::kAttrDirectory) != 0) {
+    // A directory entry writes nothing to a handle, whatever its data.
+    if (onHandle != unzip::ARC_OK) fail("directory entry onto a handle", index, onHandle);
+    return;
+  }
+  if (!complete || !handleWithinBudget) return;
   const bool memoryOk = inMemory == unzip::ARC_OK;
   const bool handleOk = onHandle == unzip::ARC_OK;
-  if (memoryOk != handleOk) fail("memory and handle extraction disagree", index, onHandle);
+  if (memoryOk != handleOk) {
+    fail("memory and handle extraction disagree", index, (inMemory << 4) | onHandle);
+  }
   if (memoryOk) {
     if (pieces.size() != entry.uncompressedSize) fail("entry shorter than declared", index, 0);
-    if ((entry.attributes & port::kAttrDirectory) == 0 && readBack(fd) != pieces) {
-      fail("memory and handle extraction gave different bytes", index, 0);
-    }
+    if (readBack(fd) != pieces) fail("memory and handle extraction gave different bytes", index, 0);
   }
 }
 
