@@ -16,6 +16,10 @@ const Command kCommands[] = {
      runCheck},
     {"extract", "[--stop-at K] ARCHIVE DEST",
      "unpack ARCHIVE into DEST as the setup program does, printing its progress", runExtract},
+    {"list", "[--source name|handle|memory] ARCHIVE",
+     "list an archive's entries as the setup program's reader sees them", runList},
+    {"cat", "[--source name|handle|memory] [--piece N] ARCHIVE INDEX",
+     "write entry INDEX's data to standard output (in N-byte pieces with --piece)", runCat},
     {nullptr, nullptr, nullptr, nullptr},
 };
 
