@@ -21,6 +21,7 @@ from __future__ import annotations
 import os
 import re
 import shutil
+import signal
 import subprocess
 import sys
 import tempfile
@@ -107,6 +108,39 @@ class Session:
         """Starts PROGRAM under Wine without waiting for it."""
         return Program(self, program, args, cwd)
 
+    def processes(self, name: str | None = None) -> list["WindowsProcess"]:
+        """The Windows programs running in the prefix, Wine's own services
+        left out; with NAME ("Brisolan.exe", any case) only those. A program
+        started by another one (not by this test) is found this way: the
+        session's wineserver runs on, so `wineserver -w` would not return."""
+        found = []
+        for entry in Path("/proc").iterdir():
+            if not entry.name.isdigit():
+                continue
+            try:
+                environ = (entry / "environ").read_bytes().split(b"\0")
+                command = (entry / "cmdline").read_bytes().split(b"\0")
+            except OSError:
+                continue  # ended meanwhile, or not ours to read
+            if f"WINEPREFIX={self.prefix}".encode() not in environ or not command[0]:
+                continue
+            program = PureWindowsPath(command[0].decode(errors="replace")).name
+            if program.lower() in WINE_SERVICES or not program.lower().endswith(".exe"):
+                continue
+            if name is None or program.lower() == name.lower():
+                line = b" ".join(part for part in command if part).decode(errors="replace")
+                found.append(WindowsProcess(int(entry.name), program, line))
+        return found
+
+    def wait_for_process(self, name: str, timeout: float = 15) -> "WindowsProcess":
+        """Waits until a program NAME runs in the prefix and returns it."""
+        deadline = time.monotonic() + timeout
+        while not (found := self.processes(name)):
+            if time.monotonic() > deadline:
+                raise HarnessError(f"no {name} started within {timeout} s")
+            time.sleep(0.1)
+        return found[0]
+
     # ---- windows and the screen -----------------------------------------------
     def xdotool(self, *args) -> str:
         done = subprocess.run(["xdotool", *map(str, args)], env=self.env,
@@ -164,6 +198,15 @@ class Session:
             raise HarnessError(f"{windows_path!r} names no drive")
         return self.drive(path.drive[0]).joinpath(*path.parts[1:])
 
+    def windows_path(self, unix_path) -> str:
+        """How a Windows program names UNIX_PATH: on C: when it lies in the
+        prefix's drive_c, otherwise on Z: (Wine's drive for the Linux root)."""
+        path = Path(unix_path).absolute()
+        drive_c = (self.prefix / "drive_c").resolve()
+        if path.resolve().is_relative_to(drive_c):
+            return str(PureWindowsPath("C:\\", *path.resolve().relative_to(drive_c).parts))
+        return str(PureWindowsPath("Z:\\", *path.parts[1:]))
+
     def user_folder(self) -> Path:
         """drive_c/users/<the user> of the prefix."""
         users = [p for p in (self.prefix / "drive_c" / "users").iterdir()
@@ -175,6 +218,25 @@ class Session:
     def desktop(self) -> Path:
         """The user's desktop folder in the prefix (a real folder, not $HOME)."""
         return self.user_folder() / "Desktop"
+
+
+# Programs Wine runs for itself in every prefix.
+WINE_SERVICES = {"services.exe", "winedevice.exe", "plugplay.exe", "svchost.exe",
+                 "explorer.exe", "rpcss.exe", "conhost.exe", "start.exe", "wineboot.exe"}
+
+
+@dataclass(frozen=True)
+class WindowsProcess:
+    """A Windows program running in the prefix (see Session.processes)."""
+    pid: int
+    program: str       # its file name, "Brisolan.exe"
+    command_line: str  # as Wine shows it: "C:\\Brisolan\\Brisolan.exe /x"
+
+    def kill(self) -> None:
+        try:
+            os.kill(self.pid, signal.SIGKILL)
+        except ProcessLookupError:
+            pass
 
 
 class Program:
@@ -281,6 +343,23 @@ class Window:
                          where.x + x, where.y + y)
 
 
+    def wait_pixel(self, x: int, y: int, colour: tuple[int, int, int], shots: Path,
+                   timeout: float = 10) -> Path:
+        """Waits until (X, Y) of the window shows COLOUR and returns the
+        screenshot that shows it (saved as SHOTS, a PNG path). A window is
+        found as soon as it is mapped, which may be before it is painted."""
+        deadline = time.monotonic() + timeout
+        while True:
+            shot = self.session.screenshot(shots)
+            seen = self.pixel(x, y, shot)
+            if seen == colour:
+                return shot
+            if time.monotonic() > deadline:
+                raise HarnessError(f"({x}, {y}) of {self!r} shows {seen}, not {colour}, "
+                                   f"after {timeout} s")
+            time.sleep(0.1)
+
+
 def pixel(png, x: int, y: int) -> tuple[int, int, int]:
     """The (red, green, blue) colour at (X, Y) of the picture PNG."""
     done = subprocess.run([CONVERT, str(png), "-format", f"%[hex:p{{{x},{y}}}]", "info:"],
@@ -338,9 +417,13 @@ class E2ETest(unittest.TestCase):
         self.session.map_drive(letter, directory)
         self._drives.append(letter)
 
-    def screenshot(self, label: str) -> Path:
+    def shot_path(self, label: str) -> Path:
+        """A new path for a screenshot of this test."""
         self._shots += 1
-        return self.session.screenshot(self.artifacts / f"{self._shots:02d}-{label}.png")
+        return self.artifacts / f"{self._shots:02d}-{label}.png"
+
+    def screenshot(self, label: str) -> Path:
+        return self.session.screenshot(self.shot_path(label))
 
     def tearDown(self):
         if self._problems() > self._problems_before:  # the test method failed

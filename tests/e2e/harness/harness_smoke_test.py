@@ -6,6 +6,7 @@ contract; a mapped drive is seen by Windows programs at once."""
 import os
 import subprocess
 import tempfile
+import time
 from pathlib import Path
 
 import wine_harness
@@ -24,8 +25,8 @@ class HarnessWindowTest(E2ETest):
     def test_window_is_found_seen_and_ends_on_escape(self):
         program, window = self.start_window()
         self.assertEqual(window.geometry(), Geometry(40, 30, 320, 200))
-        shot = self.screenshot("shown")
-        for x, y in [(0, 0), (160, 100), (319, 199)]:
+        shot = window.wait_pixel(0, 0, FILL, self.shot_path("shown"))
+        for x, y in [(160, 100), (319, 199)]:
             self.assertEqual(window.pixel(x, y, shot), FILL, (x, y))
         self.assertNotEqual(wine_harness.pixel(shot, 40 + 321, 30 + 100), FILL)
         window.key("Escape")
@@ -36,6 +37,20 @@ class HarnessWindowTest(E2ETest):
         program, window = self.start_window()
         window.click(100, 50)
         self.assertEqual(program.wait(), EXIT_ON_CLICK)
+
+    def test_program_started_by_another_is_found_and_ended(self):
+        exe = self.session.windows_path(self.session.bin / "harness_window.exe")
+        self.assertTrue(exe.startswith("Z:\\"), exe)
+        started = self.session.run("cmd", "/c", "start", '""', exe, "child")
+        self.assertEqual(started.code, 0, started.stderr)
+        child = self.session.wait_for_process("harness_window.exe")
+        self.addCleanup(child.kill)
+        self.assertIn("child", child.command_line)
+        self.session.find_window("child").key("Escape")
+        deadline = time.monotonic() + 10
+        while self.session.processes("harness_window.exe") and time.monotonic() < deadline:
+            time.sleep(0.1)
+        self.assertEqual(self.session.processes("harness_window.exe"), [])
 
 
 class WineRunTest(E2ETest):
