@@ -88,8 +88,8 @@ class Session:
             raise HarnessError(f"no Wine session runs in {self.state} "
                                "(ctest starts one with the test wine.setup)")
         self.display = ":" + display_file.read_text().strip()
-        base = dict(os.environ, BRISOLAN_WINE_STATE=str(self.state), DISPLAY=self.display)
-        base.setdefault("WINEPREFIX", str(self.state / "prefix"))
+        base = dict(os.environ, BRISOLAN_WINE_STATE=str(self.state), DISPLAY=self.display,
+                    WINEPREFIX=str(self.state / "prefix"))
         self.env = wine_environment(base)
         self.prefix = Path(self.env["WINEPREFIX"])
         bin_dir = os.environ.get("BRISOLAN_BIN")
