@@ -9,6 +9,7 @@
 
 #include <cstdio>
 #include <map>
+#include <optional>
 #include <set>
 
 #include "payload/name_rules.h"
@@ -273,14 +274,16 @@ void checkCentralFields(const Record& r, Findings& findings) {
   }
 }
 
-// Checks the entry's local record, which must start at `expectedAt`; returns
-// where the next one must start (or 0 when this one cannot be read).
+// Checks the entry's local record, which must start at `expectedAt` (when
+// known: the record before it was read); returns where the next one must
+// start, or 0 when this one cannot be read.
 std::uint64_t checkLocalRecord(const std::uint8_t* bytes, std::uint32_t directoryAt,
-                               const Record& r, std::uint64_t expectedAt, Findings& findings) {
+                               const Record& r, std::optional<std::uint64_t> expectedAt,
+                               Findings& findings) {
   const std::uint32_t at = load32(r.central + central::kLocalOffset);
-  if (at != expectedAt) {
+  if (expectedAt && at != *expectedAt) {
     findings.add("its local header offset is " + std::to_string(at) + ", not " +
-                     std::to_string(expectedAt) +
+                     std::to_string(*expectedAt) +
                      ": local records must follow each other without gaps, in central order",
                  r.where);
   }
@@ -365,15 +368,15 @@ std::vector<std::string> checkProductArchive(const std::uint8_t* bytes, std::siz
   std::uint32_t directoryAt = 0, count = 0;
   if (checkContainer(bytes, size, findings, &endAt, &directoryAt, &count)) {
     const std::vector<Record> records = readDirectory(bytes, directoryAt, endAt, count, findings);
-    std::uint64_t next = 0;
+    std::optional<std::uint64_t> next = 0;
     bool allRead = true;
     for (const Record& r : records) {
       checkCentralFields(r, findings);
       const std::uint64_t after = checkLocalRecord(bytes, directoryAt, r, next, findings);
       allRead = allRead && after != 0;
-      next = after != 0 ? after : load32(r.central + central::kLocalOffset);
+      next = after != 0 ? std::optional<std::uint64_t>(after) : std::nullopt;
     }
-    if (allRead && next != directoryAt) {
+    if (allRead && next && *next != directoryAt) {
       findings.add("bytes lie between the last local record and the central directory", "");
     }
     checkNamesAndTree(records, findings);

@@ -31,7 +31,7 @@ const char* nameProblem(const std::string& name) {
       ++i;
       continue;
     }
-    if (byte >= 0x80) return "the name is not valid code page 936 (GBK)";
+    if (byte == 0xFF) return "the name is not valid code page 936 (GBK)";  // 0x80 is the euro sign
     if (byte < 0x20 || byte == 0x7F) return "the name has a control character";
     if (byte == '\\') return "the name has a backslash; only '/' separates";
     if (byte == ':') return "the name has a colon (a drive letter or a stream)";

@@ -27,6 +27,7 @@ const Command& commandNamed(const char* name);
 
 int runSample(int argc, char** argv);  // cmd_sample.cc
 int runCheck(int argc, char** argv);   // cmd_check.cc
+int runPack(int argc, char** argv);    // cmd_pack.cc
 int runList(int argc, char** argv);    // cmd_list.cc
 int runCat(int argc, char** argv);     // cmd_cat.cc
 
