@@ -1,0 +1,11 @@
+# Reproducible builds: the same sources and product archive give the same
+# bytes, whatever the checkout's path and whenever it is built. Compiled
+# paths are made relative to the source and build folders, and the Windows
+# linker writes no time stamp into the PE header (windres writes none into
+# the resources).
+add_compile_options(
+  "$<$<COMPILE_LANGUAGE:C,CXX,ASM>:-ffile-prefix-map=${CMAKE_SOURCE_DIR}/=>"
+  "$<$<COMPILE_LANGUAGE:C,CXX,ASM>:-ffile-prefix-map=${CMAKE_BINARY_DIR}/=build/>")
+if(WIN32)
+  add_link_options(-Wl,--no-insert-timestamp)
+endif()
