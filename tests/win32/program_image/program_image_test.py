@@ -1,12 +1,13 @@
 #!/usr/bin/python3
 """The built program image read with a PE reader: machine and subsystem, no
-time stamp, only system DLLs imported, and its resources: the manifest
+time stamp and no build folder named in it, only system DLLs imported, and its resources: the manifest
 (exactly its elements, nothing more), the version block (values from
 app/version.h), the icon group DEFAULT_ICON first with its two 48 x 48
 images.
 
 Usage: program_image_test.py PROGRAM.exe VERSION_HEADER
 """
+import os
 import re
 import struct
 import sys
@@ -63,6 +64,12 @@ class HeaderTest(ImageTest):
         self.assertEqual(self.pe.OPTIONAL_HEADER.Subsystem, 2)  # Windows GUI
         self.assertEqual(self.pe.FILE_HEADER.TimeDateStamp, 0)
         self.assertEqual(self.pe.DIRECTORY_ENTRY_RESOURCE.struct.TimeDateStamp, 0)
+
+    def test_names_no_folder_of_the_build(self):
+        top = os.path.dirname(os.path.dirname(os.path.abspath(VERSION_HEADER))).encode()
+        image = open(PROGRAM, "rb").read()
+        self.assertNotIn(top, image)
+        self.assertNotIn(b"/build/deps/", image)
 
     def test_imports_only_system_dlls(self):
         imported = {entry.dll.decode().lower() for entry in self.pe.DIRECTORY_ENTRY_IMPORT}
