@@ -32,9 +32,11 @@ std::string describeLastError(const char* step) {
   return std::string(step) + " failed (system error " + std::to_string(GetLastError()) + ")";
 }
 
-HICON loadIcon(int metricX, int metricY) {
+// The program's application icon at SIZE x SIZE pixels, scaled by Windows
+// from the group's 48 x 48 images.
+HICON loadIcon(int size) {
   return static_cast<HICON>(LoadImageA(GetModuleHandleA(nullptr), "DEFAULT_ICON", IMAGE_ICON,
-                                       GetSystemMetrics(metricX), GetSystemMetrics(metricY), 0));
+                                       size, size, 0));
 }
 
 }  // namespace
@@ -87,8 +89,8 @@ bool BuiltWindow::create(std::string* problem) {
     *problem = describeLastError("creating the window");
     return false;
   }
-  bigIcon_ = loadIcon(SM_CXICON, SM_CYICON);
-  smallIcon_ = loadIcon(SM_CXSMICON, SM_CYSMICON);
+  bigIcon_ = loadIcon(32);
+  smallIcon_ = loadIcon(16);
   if (bigIcon_ != nullptr) SendMessageA(handle, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(bigIcon_));
   if (smallIcon_ != nullptr) SendMessageA(handle, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(smallIcon_));
 
