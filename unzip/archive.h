@@ -104,7 +104,8 @@ struct ArchiveHandle {
 //                          bytes, the only one at position 0, a disk other
 //                          than 0, differing entry counts, or a central
 //                          directory that does not end before it
-//   ARC_READ_FAILED        the end record was found but cannot be read
+//   ARC_READ_FAILED        the source cannot be read while the end record is
+//                          searched for or read, or no memory for the reader
 ArchiveHandle* archiveOpen(const void* source, std::uint32_t length, std::int32_t kind);
 
 // Fills *entry with entry `index` (0 to count - 1), or with the global record
@@ -149,7 +150,7 @@ ArchiveResult archiveGetEntry(ArchiveHandle* handle, std::int32_t index, Archive
 // Returns:
 //   ARC_OK
 //   ARC_BAD_ARGUMENT     another kind, index negative or not below the count,
-//                        a null target
+//                        a null target, a length of 0 for KIND_MEMORY
 //   ARC_ENTRY_CORRUPT, ARC_READ_FAILED   as archiveGetEntry (handle and name)
 //   ARC_FILE_OPEN_FAILED the output file cannot be created (a target of 260
 //                        bytes or more, a missing directory, access denied, an
