@@ -140,7 +140,8 @@ ArchiveResult archiveGetEntry(ArchiveHandle* handle, std::int32_t index, Archive
 //     entry's attributes, writes the data in 16,384-byte pieces, stamps the
 //     entry's nonzero times when the output is a disk file, and closes it.
 //   KIND_HANDLE: *target is a writable handle; the data go to its current
-//     position; it stays open. A directory entry writes nothing.
+//     position; it stays open. A disk file gets the times as above; a pipe or
+//     console none. A directory entry writes nothing.
 //   KIND_MEMORY: target is a buffer of `length` bytes. Each call places the
 //     next piece: ARC_MORE_DATA when bytes were placed (min(length, what
 //     remains of the uncompressed size)), ARC_OK at the call that finds the
