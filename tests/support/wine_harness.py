@@ -167,6 +167,27 @@ class Session:
                 raise HarnessError(f"no window titled {title!r} within {timeout} s")
             time.sleep(0.1)
 
+    def windows_of(self, program: str) -> list["Window"]:
+        """The mapped top-level windows of PROGRAM ("BrisolanSetup.exe"), by
+        the X class that Wine gives them (the file name in lower case): for
+        windows that have no title."""
+        found = self.xdotool("search", "--onlyvisible", "--classname",
+                             f"^{ere_escape(program.lower())}$")
+        return [Window(self, int(word)) for word in found.split()]
+
+    def find_windows_of(self, program: str, count: int = 1, timeout: float = 15) -> list["Window"]:
+        """Waits until PROGRAM has exactly COUNT mapped windows and returns them,
+        oldest first (X window ids grow)."""
+        deadline = time.monotonic() + timeout
+        while True:
+            windows = sorted(self.windows_of(program), key=lambda window: window.id)
+            if len(windows) == count:
+                return windows
+            if time.monotonic() > deadline:
+                raise HarnessError(f"{program} has {len(windows)} windows, not {count}, "
+                                   f"after {timeout} s")
+            time.sleep(0.1)
+
     def screenshot(self, path) -> Path:
         """Saves the whole screen as the PNG file PATH."""
         path = Path(path)
