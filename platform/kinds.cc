@@ -53,6 +53,15 @@ std::optional<ValueType> propertyType(Kind kind, std::int32_t number) {
   return types[index];
 }
 
+std::optional<std::int32_t> captionProperty(Kind kind) {
+  switch (kind) {
+    case Kind::kLabel: return label_property::kCaption;
+    case Kind::kHyperLinker: return link_property::kCaption;
+    case Kind::kSuperBtn: return superbtn_property::kCaption;
+    default: return std::nullopt;
+  }
+}
+
 std::optional<std::int32_t> borderStyleProperty(Kind kind) {
   switch (kind) {
     case Kind::kLabel: return label_property::kBorderStyle;

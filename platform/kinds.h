@@ -146,6 +146,10 @@ enum class BorderStyle : std::int32_t {
 // when the kind has no such property.
 std::optional<ValueType> propertyType(Kind kind, std::int32_t number);
 
+// The number of the kind's caption property (Label, HyperLinker, SuperBtn),
+// or none.
+std::optional<std::int32_t> captionProperty(Kind kind);
+
 // The number of the kind's border-style property, or none.
 std::optional<std::int32_t> borderStyleProperty(Kind kind);
 

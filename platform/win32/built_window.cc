@@ -145,9 +145,12 @@ bool BuiltWindow::createControl(std::size_t index, std::string* problem) {
   DWORD style = WS_CHILD | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | styles.style;
   if (control.definition->tabStop) style |= WS_TABSTOP;
   if (control.disabled) style |= WS_DISABLED;
+  // The OS window's text is the caption, for accessibility tools.
+  std::optional<std::int32_t> caption = captionProperty(control.kind);
+  std::string text = caption ? control.text(*caption) : std::string();
   Element* raw = element.get();
   elements_.push_back(std::move(element));
-  HWND handle = CreateWindowExA(styles.exStyle, windowClassName(), "", style, control.geometry.left,
+  HWND handle = CreateWindowExA(styles.exStyle, windowClassName(), text.c_str(), style, control.geometry.left,
                                 control.geometry.top, control.geometry.width, control.geometry.height,
                                 top(), reinterpret_cast<HMENU>(static_cast<std::uintptr_t>(control.id)),
                                 GetModuleHandleA(nullptr), raw);
@@ -169,7 +172,7 @@ void BuiltWindow::showAndActivate() {
 
 // ---- Properties and events ------------------------------------------------------------------
 
-void BuiltWindow::apply(std::uint32_t elementId, Change change) {
+void BuiltWindow::apply(std::uint32_t elementId, std::int32_t number, Change change) {
   HWND handle = handleOf(elementId);
   ElementState* element = state_.find(elementId);
   if (handle == nullptr || element == nullptr || element->kind == Kind::kZip) return;
@@ -186,10 +189,14 @@ void BuiltWindow::apply(std::uint32_t elementId, Change change) {
     case Change::kEnabled:
       EnableWindow(handle, element->disabled ? FALSE : TRUE);
       break;
-    case Change::kAppearance:
-      if (isWindow) SetWindowTextA(handle, element->text(window_property::kTitle).c_str());
+    case Change::kAppearance: {
+      // The OS window's text follows the title or caption.
+      std::optional<std::int32_t> text =
+          isWindow ? std::optional<std::int32_t>(window_property::kTitle) : captionProperty(element->kind);
+      if (text == number) SetWindowTextA(handle, element->text(number).c_str());
       InvalidateRect(handle, nullptr, FALSE);
       break;
+    }
     case Change::kNone:
     case Change::kRefused:
       break;

@@ -39,8 +39,8 @@ class BuiltWindow {
   HWND handleOf(std::uint32_t elementId) const;
   bool alive() const;
 
-  // Carries out what a property write changed.
-  void apply(std::uint32_t elementId, Change change);
+  // Carries out what a write of property `number` changed.
+  void apply(std::uint32_t elementId, std::int32_t number, Change change);
   // Runs the handler bound to (element, event), when there is one.
   EventOutcome fire(std::uint32_t elementId, std::int32_t eventIndex);
   // The control the focus goes to when the window gets it: the one that

@@ -110,7 +110,7 @@ void Win32Platform::setProperty(const ControlAddress& address, const Value& valu
   BuiltWindow* window = find(address.windowId);
   if (window == nullptr) return;
   Change change = window->state().set(address.controlId, address.property, value);
-  window->apply(address.controlId, change);
+  window->apply(address.controlId, address.property, change);
 }
 
 // ---- File commands ----------------------------------------------------------------------------
