@@ -124,7 +124,7 @@ class SetupWindowTest(E2ETest):
             self.assertEqual(report.focus, BROWSE)
             self.assertEqual(report.caption(BROWSE).encode("gbk"), "浏览".encode("gbk"))
 
-            shot = self.screenshot("choose-location")
+            shot = window.wait_pixel(411, 146, BROWSE_FOCUS, self.artifacts / "choose-location.png")
             for where, colour in [((5, 60), DARK),          # the window's background
                                   ((400, 150), WHITE),      # pathLabel, right of the text
                                   ((165, 150), WHITE),      # under the hidden finishButton
@@ -219,7 +219,7 @@ class SetupWindowTest(E2ETest):
         program, window = self.start_setup()
         before = self.report().caption()
         self.assertEqual(before, FALLBACK)
-        before_shot = self.screenshot("before")
+        before_shot = window.wait_pixel(411, 146, BROWSE_FOCUS, self.artifacts / "before.png")
         dialog = self.open_dialog(window)
         self.session.xdotool("key", "--window", dialog.id, "Escape")
         self.session.find_windows_of(PROGRAM, 1)
