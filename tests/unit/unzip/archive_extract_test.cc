@@ -54,6 +54,17 @@ TEST_F(ArchiveExtract, RelativeTargetGetsItsDirectoriesAndTheEntryTimes) {
   EXPECT_TRUE(reader_test::isWritable(scratch_.nativeChild("out/sub/f.txt")));
 }
 
+TEST_F(ArchiveExtract, AnInvalidDosTimeStampsNothing) {
+  Archive zip;
+  zip.add("f.txt", "data").externalAttributes = 0x81A40000;
+  zip.entries[0].dosDateTime = zipforge::dosDateTime(2013, 5, 4, 24, 0, 0);  // hour 24
+  OpenArchive archive(open(zip));
+  const port::FileTime before = fileTimeOf(2020, 1, 1, 0, 0, 0);
+  ASSERT_EQ(extractTo(archive.get(), 0, "f.txt"), ARC_OK);
+  EXPECT_GT(reader_test::modificationTimeOf(scratch_.nativeChild("f.txt")), before)
+      << "the file keeps the time of its writing";
+}
+
 TEST_F(ArchiveExtract, DosEntriesAreCreatedReadOnlyAndNotReplacedThen) {
   Archive zip;
   zip.add("f.txt", "first");  // DOS attributes 0x20: read-only on extraction

@@ -215,6 +215,26 @@ TEST(LocalHeaderTest, ComparesTheFieldsItShould) {
   }
 }
 
+TEST(LocalHeaderTest, OffsetsPastTwoGigabytesFailInsteadOfWrapping) {
+  // The prefix holds a good copy of the entry's local header and data at
+  // 256; a local header offset of 2^32 - 512 + 256 reaches it only by
+  // wrapping 32-bit arithmetic around the 512-byte archive start.
+  Archive plain = oneEntry();
+  zipforge::Layout layout;
+  const std::string plainBytes = plain.build(&layout);
+  const std::string localCopy = plainBytes.substr(0, layout.directoryAt);
+  Archive zip = oneEntry();
+  zip.prefix = std::string(256, 'p') + localCopy;
+  zip.prefix.resize(512, 'p');
+  zip.entries[0].central.localHeaderOffset = 0xFFFFFE00u + 256;
+  CursorOver cursor(zip.build());
+  ASSERT_EQ(cursor.status(), CUR_OK);
+  ASSERT_EQ(cursor->archiveStart, 512u);
+  LocalHeaderInfo info{};
+  EXPECT_NE(cursorTestLocalHeader(*cursor, &info), CUR_OK);
+  EXPECT_NE(streamOpen(*cursor), CUR_OK);
+}
+
 TEST(LocalHeaderTest, ReportsWhereExtraFieldAndDataLie) {
   Archive zip = oneEntry();
   zip.prefix = "stub";
