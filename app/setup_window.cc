@@ -6,6 +6,7 @@
 #include <span>
 
 #include "app/flow/flow.h"
+#include "app/pictures/embedded_pictures.h"
 #include "app/window_texts.h"
 #include "platform/kinds.h"
 
@@ -123,10 +124,12 @@ constexpr std::array<Setting, 7> picButtonSettings(std::span<const std::uint8_t>
   };
 }
 
-// The pictures (F, I1, I2, C1, C2) are not stored yet: the buttons show black.
-constexpr auto kFinishButtonSettings = picButtonSettings({}, {});
-constexpr auto kInstallButtonSettings = picButtonSettings({}, {});
-constexpr auto kCloseButtonSettings = picButtonSettings({}, {});
+// The pictures are stored whole in the program's read-only data.
+constexpr auto kFinishButtonSettings = picButtonSettings(pictures::kFinishPicture, {});
+constexpr auto kInstallButtonSettings =
+    picButtonSettings(pictures::kInstallPicture, pictures::kInstallHoverPicture);
+constexpr auto kCloseButtonSettings =
+    picButtonSettings(pictures::kClosePicture, pictures::kCloseHoverPicture);
 
 // ---- Picture boxes ---------------------------------------------------------------------------
 
@@ -146,7 +149,8 @@ constexpr std::array<Setting, 7> picBoxSettings(BorderStyle border, Colour backg
 
 constexpr auto kProgressFrameSettings = picBoxSettings(BorderStyle::kSingleLine, kDark, {});
 constexpr auto kProgressBarSettings = picBoxSettings(BorderStyle::kNone, kWhite, {});
-constexpr auto kLogoPictureSettings = picBoxSettings(BorderStyle::kNone, kDark, {});  // picture L to come
+constexpr auto kLogoPictureSettings =
+    picBoxSettings(BorderStyle::kNone, kDark, pictures::kLogoPicture);
 
 // ---- The browse button -----------------------------------------------------------------------
 

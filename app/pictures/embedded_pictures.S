@@ -1,7 +1,10 @@
 /* The setup window's six pictures, stored whole in the program's read-only
-   data. Each has a start and an end symbol; embedded_pictures.cc turns them
-   into byte spans. The files are found through the assembler's include path
-   (app/assets), and a change to any of them reassembles this file. */
+   data, each under a symbol of its own. The files are found through the
+   assembler's include path (app/assets); a change to any of them
+   reassembles this file, and a file whose size is not the one the build
+   recorded (embedded_picture_sizes.h, for the C++ side) stops the build. */
+#include "app/pictures/embedded_picture_sizes.h"
+
 #if defined(_WIN32)
 #define SYMBOL(name) _##name
         .section .rdata,"dr"
@@ -11,18 +14,19 @@
         .section .rodata
 #endif
 
-.macro picture name, file
-        .globl SYMBOL(brisolan_picture_)\name\()_start
-        .globl SYMBOL(brisolan_picture_)\name\()_end
+.macro picture name, file, size
+        .globl SYMBOL(brisolan_picture_)\name
         .balign 16
-SYMBOL(brisolan_picture_)\name\()_start:
+SYMBOL(brisolan_picture_)\name:
         .incbin "\file"
-SYMBOL(brisolan_picture_)\name\()_end:
+        .if . - SYMBOL(brisolan_picture_)\name - \size
+        .error "the size of \file differs from embedded_picture_sizes.h: configure again"
+        .endif
 .endm
 
-        picture finish, "finish.jpg"
-        picture install, "install.jpg"
-        picture install_hover, "install_hover.jpg"
-        picture close, "close.jpg"
-        picture close_hover, "close_hover.jpg"
-        picture logo, "logo.png"
+        picture finish, "finish.jpg", BRISOLAN_PICTURE_FINISH_SIZE
+        picture install, "install.jpg", BRISOLAN_PICTURE_INSTALL_SIZE
+        picture install_hover, "install_hover.jpg", BRISOLAN_PICTURE_INSTALL_HOVER_SIZE
+        picture close, "close.jpg", BRISOLAN_PICTURE_CLOSE_SIZE
+        picture close_hover, "close_hover.jpg", BRISOLAN_PICTURE_CLOSE_HOVER_SIZE
+        picture logo, "logo.png", BRISOLAN_PICTURE_LOGO_SIZE

@@ -1,36 +1,22 @@
-// Byte spans over the pictures that embedded_pictures.S places in read-only data.
+// The embedded pictures by number, for callers that go through all of them.
 #include "app/pictures/embedded_pictures.h"
-
-#include <cstddef>
-
-#define BRISOLAN_PICTURE_SYMBOLS(name)                     \
-  extern "C" const std::uint8_t brisolan_picture_##name##_start[]; \
-  extern "C" const std::uint8_t brisolan_picture_##name##_end[];
-
-BRISOLAN_PICTURE_SYMBOLS(finish)
-BRISOLAN_PICTURE_SYMBOLS(install)
-BRISOLAN_PICTURE_SYMBOLS(install_hover)
-BRISOLAN_PICTURE_SYMBOLS(close)
-BRISOLAN_PICTURE_SYMBOLS(close_hover)
-BRISOLAN_PICTURE_SYMBOLS(logo)
 
 namespace pictures {
 namespace {
 
 struct Entry {
-  const std::uint8_t* start;
-  const std::uint8_t* end;
+  std::span<const std::uint8_t> bytes;
   const char* fileName;
 };
 
 // In the order of EmbeddedPicture.
-const Entry kEntries[kEmbeddedPictureCount] = {
-    {brisolan_picture_finish_start, brisolan_picture_finish_end, "finish.jpg"},
-    {brisolan_picture_install_start, brisolan_picture_install_end, "install.jpg"},
-    {brisolan_picture_install_hover_start, brisolan_picture_install_hover_end, "install_hover.jpg"},
-    {brisolan_picture_close_start, brisolan_picture_close_end, "close.jpg"},
-    {brisolan_picture_close_hover_start, brisolan_picture_close_hover_end, "close_hover.jpg"},
-    {brisolan_picture_logo_start, brisolan_picture_logo_end, "logo.png"},
+constexpr Entry kEntries[kEmbeddedPictureCount] = {
+    {kFinishPicture, "finish.jpg"},
+    {kInstallPicture, "install.jpg"},
+    {kInstallHoverPicture, "install_hover.jpg"},
+    {kClosePicture, "close.jpg"},
+    {kCloseHoverPicture, "close_hover.jpg"},
+    {kLogoPicture, "logo.png"},
 };
 
 const Entry& entry(EmbeddedPicture picture) { return kEntries[static_cast<int>(picture)]; }
@@ -38,8 +24,7 @@ const Entry& entry(EmbeddedPicture picture) { return kEntries[static_cast<int>(p
 }  // namespace
 
 std::span<const std::uint8_t> embeddedPictureBytes(EmbeddedPicture picture) {
-  const Entry& e = entry(picture);
-  return {e.start, static_cast<std::size_t>(e.end - e.start)};
+  return entry(picture).bytes;
 }
 
 const char* embeddedPictureFileName(EmbeddedPicture picture) { return entry(picture).fileName; }
