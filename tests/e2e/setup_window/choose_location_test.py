@@ -10,6 +10,7 @@ import time
 from pathlib import Path
 
 import wine_harness
+from window_report import Report, read_report
 from wine_harness import E2ETest, Geometry
 
 PROGRAM = "BrisolanSetup.exe"
@@ -41,41 +42,15 @@ def region(window, shot, x, y, width, height) -> bytes:
     return done.stdout
 
 
-class Report:
-    """window_report.exe's view of the window."""
-
-    def __init__(self, text: str):
-        self.enabled = None
-        self.focus = None
-        self.controls = {}
-        for line in text.splitlines():
-            kind, _, rest = line.partition(" ")
-            if kind == "window":
-                self.enabled = rest == "enabled=1"
-            elif kind == "focus":
-                self.focus = None if rest == "none" else int(rest, 16)
-            elif kind == "control":
-                ident, parent, visible, rect, text_field = rest.split(" ", 4)
-                self.controls[int(ident, 16)] = {
-                    "parent": parent.split("=")[1],
-                    "visible": visible == "visible=1",
-                    "rect": tuple(int(v) for v in rect.split("=")[1].split(",")),
-                    "text": text_field[len("text="):],
-                }
-
-    def caption(self, control=PATH) -> str:
-        return self.controls[control]["text"]
-
-
 class SetupWindowTest(E2ETest):
     def setUp(self):
         super().setUp()
         self.session.unmap_drive("d")
 
     def report(self) -> Report:
-        result = self.session.run(self.session.bin / "window_report.exe", timeout=30)
-        self.assertEqual(result.code, 0, result.stdout)
-        return Report(result.stdout.decode("gbk"))
+        report = read_report(self.session)
+        self.assertIsNotNone(report, "no setup window")
+        return report
 
     def start_setup(self):
         self.session.xdotool("mousemove", 0, 0)  # off the window: no control under the pointer
@@ -116,13 +91,13 @@ class SetupWindowTest(E2ETest):
             self.assertTrue(Path(drive, "Brisolan").is_dir())
 
             report = self.report()
-            self.assertEqual(report.caption(), PREFERRED)
+            self.assertEqual(report.caption(PATH), PREFERRED)
             self.assertEqual({c for c, v in report.controls.items() if v["visible"]}, SHOWN)
             self.assertEqual(set(report.controls) - SHOWN, HIDDEN | {BAR})
             self.assertEqual(report.controls[BAR]["parent"], "%08x" % FRAME)
             self.assertEqual(report.controls[BAR]["rect"], (2, 2, 0, 18))
             self.assertEqual(report.focus, BROWSE)
-            self.assertEqual(report.caption(BROWSE).encode("gbk"), "浏览".encode("gbk"))
+            self.assertEqual(report.caption(BROWSE), "浏览")
 
             shot = window.wait_pixel(411, 146, BROWSE_FOCUS, self.artifacts / "choose-location.png")
             for where, colour in [((5, 60), DARK),          # the window's background
@@ -144,7 +119,7 @@ class SetupWindowTest(E2ETest):
             Path(drive, "Brisolan").write_bytes(b"not a folder")
             self.map_drive("d", drive)
             program, window = self.start_setup()
-            self.assertEqual(self.report().caption(), PREFERRED)
+            self.assertEqual(self.report().caption(PATH), PREFERRED)
             window.key("Escape")
             self.assert_exit_zero(program, window)
 
@@ -152,7 +127,7 @@ class SetupWindowTest(E2ETest):
         fallback = self.session.unix_path(FALLBACK)
         shutil.rmtree(fallback, ignore_errors=True)
         program, window = self.start_setup()
-        self.assertEqual(self.report().caption(), FALLBACK)
+        self.assertEqual(self.report().caption(PATH), FALLBACK)
         self.assertTrue(fallback.is_dir())
         window.click(509, 12)  # closeButton
         self.assert_exit_zero(program, window)
@@ -170,7 +145,7 @@ class SetupWindowTest(E2ETest):
             aside.rename(parent)
         self.addCleanup(put_back)
         program, window = self.start_setup()
-        self.assertEqual(self.report().caption(), FALLBACK)
+        self.assertEqual(self.report().caption(PATH), FALLBACK)
         self.assertTrue(self.session.unix_path(FALLBACK).is_dir())
         window.key("Escape")
         self.assert_exit_zero(program, window)
@@ -202,7 +177,7 @@ class SetupWindowTest(E2ETest):
         # Desktop -> the last item (My Computer), expanded -> (C:), expanded -> its first folder.
         self.choose_in_dialog(dialog, "End", "Right", "Down", "Right", "Down")
         report = self.report()
-        self.assertEqual(report.caption(), "C:\\" + PICKED)
+        self.assertEqual(report.caption(PATH), "C:\\" + PICKED)
         self.assertTrue(report.enabled)
         window.key("Escape")
         self.assert_exit_zero(program, window)
@@ -211,13 +186,13 @@ class SetupWindowTest(E2ETest):
         program, window = self.start_setup()
         dialog = self.open_dialog(window)
         self.choose_in_dialog(dialog, "End", "Right", "Down")  # (C:)
-        self.assertEqual(self.report().caption(), "C:\\")
+        self.assertEqual(self.report().caption(PATH), "C:\\")
         window.key("Escape")
         self.assert_exit_zero(program, window)
 
     def test_cancel_keeps_the_install_directory_and_closes_the_dialog(self):
         program, window = self.start_setup()
-        before = self.report().caption()
+        before = self.report().caption(PATH)
         self.assertEqual(before, FALLBACK)
         before_shot = window.wait_pixel(411, 146, BROWSE_FOCUS, self.artifacts / "before.png")
         dialog = self.open_dialog(window)
@@ -226,7 +201,7 @@ class SetupWindowTest(E2ETest):
         time.sleep(1)  # a reopened dialog would show by now
         self.assertEqual(len(self.session.windows_of(PROGRAM)), 1)
         report = self.report()
-        self.assertEqual(report.caption(), before)
+        self.assertEqual(report.caption(PATH), before)
         self.assertTrue(report.enabled)
         after_shot = self.screenshot("after")
         self.assertEqual(region(window, after_shot, 64, 144, 344, 24),   # pathLabel looks
