@@ -14,9 +14,10 @@ int runSample(int argc, char** argv) {
   const Command& command = commandNamed("sample");
   const char* programPath = nullptr;
   int next = 0;
-  if (argc >= 2 && std::strcmp(argv[0], "--program") == 0) {
-    programPath = argv[1];
-    next = 2;
+  while (next < argc && argv[next][0] == '-') {
+    if (std::strcmp(argv[next], "--program") != 0 || next + 1 == argc) return usageError(command);
+    programPath = argv[next + 1];
+    next += 2;
   }
   if (argc - next != 1) return usageError(command);
   const char* archivePath = argv[next];
