@@ -10,17 +10,20 @@
 namespace setupkit {
 
 int runPack(int argc, char** argv) {
-  if (argc != 2) return usageError(commandNamed("pack"));
+  PackOptions options;
+  const int next = takePackOptions(argc, argv, /*takesProgram=*/false, &options);
+  if (next < 0 || argc - next != 2) return usageError(commandNamed("pack"));
+  const char* root = argv[next];
   std::vector<payload::ArchiveItem> items;
   std::vector<std::string> problems;
-  if (!payload::scanProductTree(argv[0], &items, &problems)) {
+  if (!payload::scanProductTree(root, &items, &problems)) {
     for (const std::string& problem : problems) {
       std::fprintf(stderr, "setupkit pack: %s\n", problem.c_str());
     }
-    std::fprintf(stderr, "setupkit pack: %s cannot be packed; nothing was written\n", argv[0]);
+    std::fprintf(stderr, "setupkit pack: %s cannot be packed; nothing was written\n", root);
     return 1;
   }
-  return packWithProgress("pack", argv[1], items);
+  return packWithProgress("pack", argv[next + 1], items, options);
 }
 
 }  // namespace setupkit

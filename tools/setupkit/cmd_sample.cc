@@ -1,6 +1,5 @@
 // setupkit sample [--program EXE] ARCHIVE: writes the sample product.
 #include <cstdio>
-#include <cstring>
 #include <string>
 
 #include "payload/file_bytes.h"
@@ -12,14 +11,10 @@ namespace setupkit {
 
 int runSample(int argc, char** argv) {
   const Command& command = commandNamed("sample");
-  const char* programPath = nullptr;
-  int next = 0;
-  while (next < argc && argv[next][0] == '-') {
-    if (std::strcmp(argv[next], "--program") != 0 || next + 1 == argc) return usageError(command);
-    programPath = argv[next + 1];
-    next += 2;
-  }
-  if (argc - next != 1) return usageError(command);
+  PackOptions options;
+  const int next = takePackOptions(argc, argv, /*takesProgram=*/true, &options);
+  if (next < 0 || argc - next != 1) return usageError(command);
+  const char* programPath = options.program;
   const char* archivePath = argv[next];
 
 #ifdef BRISOLAN_LAST_WINDOWS_PROGRAM
@@ -46,7 +41,7 @@ int runSample(int argc, char** argv) {
                  "setupkit sample: no Windows build of Kelvoro.exe given (--program); "
                  "Bin/Kelvoro.exe is a STAND-IN text, not a program\n");
   }
-  return packWithProgress("sample", archivePath, payload::sampleProduct(program));
+  return packWithProgress("sample", archivePath, payload::sampleProduct(program), options);
 }
 
 }  // namespace setupkit

@@ -10,9 +10,9 @@
 namespace setupkit {
 
 const Command kCommands[] = {
-    {"sample", "[--program KELVORO.EXE] ARCHIVE",
+    {"sample", "[--program KELVORO.EXE] [--threads N] ARCHIVE",
      "write the sample product archive (Bin/Kelvoro.exe from the given program)", runSample},
-    {"pack", "DIR ARCHIVE",
+    {"pack", "[--threads N] DIR ARCHIVE",
      "pack a product tree (with Bin/Kelvoro.exe) into an archive the setup program can carry",
      runPack},
     {"check", "ARCHIVE", "check that an archive has every property the setup program needs",

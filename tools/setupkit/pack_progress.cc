@@ -4,17 +4,40 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include "port/port.h"
 
 namespace setupkit {
 
+int takePackOptions(int argc, char** argv, bool takesProgram, PackOptions* options) {
+  int next = 0;
+  while (next < argc && argv[next][0] == '-') {
+    if (next + 1 == argc) return -1;
+    const char* value = argv[next + 1];
+    if (std::strcmp(argv[next], "--threads") == 0) {
+      char* end = nullptr;
+      const unsigned long threads = std::strtoul(value, &end, 10);
+      if (end == value || *end != '\0' || threads > 64) return -1;
+      options->threads = static_cast<unsigned>(threads);
+    } else if (takesProgram && std::strcmp(argv[next], "--program") == 0) {
+      options->program = value;
+    } else {
+      return -1;
+    }
+    next += 2;
+  }
+  return next;
+}
+
 int packWithProgress(const char* command, const char* archivePath,
-                     const std::vector<payload::ArchiveItem>& items) {
+                     const std::vector<payload::ArchiveItem>& items, const PackOptions& pack) {
   const auto start = std::chrono::steady_clock::now();
   std::size_t lastTenth = 0;
   payload::BuildOptions options;
+  options.threads = pack.threads;
   options.progress = [&](const payload::BuildProgress& progress) {
     const std::size_t tenth = progress.entriesWritten * 10 / progress.entryCount;
     if (tenth == lastTenth && progress.entriesWritten != progress.entryCount) return;

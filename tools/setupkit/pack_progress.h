@@ -8,9 +8,22 @@
 
 namespace setupkit {
 
+// The options of the commands that write an archive, before their other
+// words: --threads N (deflate on N threads; 0, the default, one per hardware
+// thread) and, for sample, --program EXE.
+struct PackOptions {
+  unsigned threads = 0;
+  const char* program = nullptr;
+};
+
+// Takes the leading options from argv into *options. Returns the index of
+// the first other word, or -1 for an unknown option or one without its value
+// (--program only when `takesProgram`).
+int takePackOptions(int argc, char** argv, bool takesProgram, PackOptions* options);
+
 // Returns the command's exit code: 0 when the archive was written, 1 after
 // printing "setupkit <command>: <reason>".
 int packWithProgress(const char* command, const char* archivePath,
-                     const std::vector<payload::ArchiveItem>& items);
+                     const std::vector<payload::ArchiveItem>& items, const PackOptions& options);
 
 }  // namespace setupkit

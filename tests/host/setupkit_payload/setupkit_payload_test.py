@@ -103,7 +103,7 @@ class PackCheckExtract(unittest.TestCase):
 
     def test_usage_errors(self):
         for args in (["pack"], ["pack", "a"], ["check"], ["sample"], ["sample", "--program"],
-                     ["sample", "--programme", "x", "out.zip"]):
+                     ["sample", "--programme", "x", "out.zip"], ["pack", "--threads", "x", "a", "b"]):
             done = setupkit(*args)
             self.assertEqual(64, done.returncode, args)
             self.assertIn(b"usage: setupkit " + args[0].encode(), done.stderr)
