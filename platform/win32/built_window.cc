@@ -45,9 +45,13 @@ BuiltWindow::BuiltWindow(Win32Platform& platform, const WindowDefinition& defini
     : platform_(platform), state_(definition) {}
 
 BuiltWindow::~BuiltWindow() {
-  if (alive()) DestroyWindow(top());
+  destroy();
   if (bigIcon_ != nullptr) DestroyIcon(bigIcon_);
   if (smallIcon_ != nullptr) DestroyIcon(smallIcon_);
+}
+
+void BuiltWindow::destroy() {
+  if (alive()) DestroyWindow(top());
 }
 
 HWND BuiltWindow::top() const { return elements_.empty() ? nullptr : elements_[0]->handle; }

@@ -31,6 +31,8 @@ class BuiltWindow {
   void fireCreated();
   // Step 7: shown and activated, when it still exists and is visible.
   void showAndActivate();
+  // Destroys the OS windows, when they still exist.
+  void destroy();
 
   std::uint32_t windowId() const { return state_.definition().windowId; }
   const WindowDefinition& definition() const { return state_.definition(); }

@@ -12,7 +12,16 @@ namespace platform::win32 {
 
 Win32Platform::Win32Platform(std::span<const KindBehaviour> kinds) : kinds_(kinds) {}
 
-Win32Platform::~Win32Platform() = default;
+Win32Platform::~Win32Platform() { destroyWindows(); }
+
+void Win32Platform::destroyWindows() {
+  // Every OS window goes while the list still holds them all, and no quit
+  // request follows: the program (or a test) is already ending.
+  shuttingDown_ = true;
+  for (const auto& window : windows_) window->destroy();
+  windows_.clear();
+  shuttingDown_ = false;
+}
 
 const KindBehaviour* Win32Platform::behaviourOf(Kind kind) const {
   for (const KindBehaviour& behaviour : kinds_) {
@@ -44,6 +53,9 @@ bool Win32Platform::buildWindow(const WindowDefinition& definition, std::string*
   windows_.push_back(std::make_unique<BuiltWindow>(*this, definition));
   BuiltWindow& window = *windows_.back();
   if (!window.create(problem)) {
+    shuttingDown_ = true;  // a half-built window goes without a quit request
+    window.destroy();
+    shuttingDown_ = false;
     windows_.pop_back();
     return false;
   }
@@ -54,6 +66,7 @@ bool Win32Platform::buildWindow(const WindowDefinition& definition, std::string*
 
 void Win32Platform::windowDestroyed() {
   // Called from WM_DESTROY, while the window being destroyed still exists.
+  if (shuttingDown_) return;
   int alive = 0;
   for (const auto& window : windows_) {
     if (window->alive()) ++alive;
@@ -147,7 +160,7 @@ bool Win32Platform::windowExists(std::uintptr_t window) {
 // ---- Ending -----------------------------------------------------------------------------------
 
 void Win32Platform::endProgram(std::int32_t exitCode) {
-  windows_.clear();  // destroys the OS windows
+  destroyWindows();
   OleUninitialize();
   ExitProcess(static_cast<UINT>(exitCode));
 }

@@ -71,9 +71,11 @@ class Win32Platform final : public Platform {
 
  private:
   BuiltWindow* find(std::uint32_t windowId) const;
+  void destroyWindows();
 
   std::span<const KindBehaviour> kinds_;
   std::vector<std::unique_ptr<BuiltWindow>> windows_;
+  bool shuttingDown_ = false;
 };
 
 // ---- Start-up -----------------------------------------------------------------------------

@@ -190,12 +190,13 @@ class SetupWindowTest(E2ETest):
         window.key("Escape")
         self.assert_exit_zero(program, window)
 
-    def test_cancel_keeps_the_install_directory_and_closes_the_dialog(self):
+    def test_space_opens_the_dialog_and_cancel_keeps_the_install_directory(self):
         program, window = self.start_setup()
         before = self.report().caption(PATH)
         self.assertEqual(before, FALLBACK)
         before_shot = window.wait_pixel(411, 146, BROWSE_FOCUS, self.artifacts / "before.png")
-        dialog = self.open_dialog(window)
+        window.key("space")  # Space on the focused browseButton clicks it
+        main, dialog = self.session.find_windows_of(PROGRAM, 2)
         self.session.xdotool("key", "--window", dialog.id, "Escape")
         self.session.find_windows_of(PROGRAM, 1)
         time.sleep(1)  # a reopened dialog would show by now
