@@ -225,6 +225,8 @@ constexpr ControlDefinition kControls[] = {
 constexpr EventBinding kBindings[] = {
     {W, kCreatedEvent, flow::onCreated, "creation handler"},
     {kBrowseButton, kClickEvent, flow::onBrowseClicked, "browse handler"},
+    {kInstallButton, kClickEvent, flow::onInstallClicked, "install handler"},
+    {kFinishButton, kClickEvent, flow::onFinishClicked, "finish handler"},
     {kCloseButton, kClickEvent, flow::onCloseClicked, "close handler"},
 };
 

@@ -8,8 +8,9 @@
 // only fatal conditions (a window that cannot be built, memory that cannot
 // be had) are reported by the platform, which then ends the program.
 //
-// Sections: addresses; the interface (properties, file commands, the shell,
-// units, ending).
+// Sections: addresses; outcomes of the install commands; the interface
+// (properties, waiting, file commands, the shell, processes, units,
+// messages, ending).
 #pragma once
 
 #include <cstdint>
@@ -42,6 +43,25 @@ struct EventOutcome {
   bool value;          // that value, when returnedValue
 };
 
+// ---- Outcomes of the install commands -------------------------------------------------
+
+// What the write-to-file command did.
+struct WriteOutcome {
+  bool written;      // every byte is in the file and the file is closed
+  bool fileTouched;  // the file was created or truncated by this call (false:
+                     // anything at the name was left as it was)
+  std::string reason;  // the system's words for the failure; empty on success
+};
+
+// What the ZIP unit's extract operation did.
+struct ExtractOutcome {
+  std::int32_t result;  // 1 done, 0 failed part way, -1 inputs refused
+  std::string reason;   // the system's words for a failure; empty on success
+};
+
+// Special-folder kinds getSpecialFolder knows.
+inline constexpr std::int32_t kDesktopFolder = 3;  // the current user's desktop directory
+
 // ---- The interface ----------------------------------------------------------------------
 
 class Platform {
@@ -60,6 +80,15 @@ class Platform {
   // values of the wrong type change nothing.
   virtual void setProperty(const ControlAddress& address, const Value& value) = 0;
 
+  // Waiting.
+  // Returns once at least `milliseconds` have passed, dispatching every
+  // pending message meanwhile, so the window repaints and handlers run
+  // nested inside the waiting one; 0 or less returns at once. A quit
+  // request (the last window was closed) ends the wait early and is left in
+  // the queue: the result is then false, and the caller, whose controls are
+  // gone, is to end the program.
+  virtual bool delay(std::int32_t milliseconds) = 0;
+
   // File commands (through the OS port).
   // Creates one directory whose parent exists (CreateDirectoryA); false when
   // anything exists at the path or the parent is missing.
@@ -67,6 +96,15 @@ class Platform {
   // True when a file or a directory exists at the path (FindFirstFileA finds
   // an entry); false otherwise, also for a missing drive or medium.
   virtual bool pathExists(const char* path) = 0;
+
+  // Writes the bytes of the stored byte block at `byteBlock` to `path`
+  // (platform/write_file.h) in one request.
+  virtual WriteOutcome writeToFile(const char* path, const std::uint8_t* byteBlock) = 0;
+  // Deletes one file (DeleteFileA); false when there is none.
+  virtual bool deleteFile(const char* path) = 0;
+  // Bytes the current user may still write on the drive that holds
+  // `directory` (GetDiskFreeSpaceExA); none when the system cannot tell.
+  virtual std::optional<std::uint64_t> freeSpace(const char* directory) = 0;
 
   // The shell.
   // Shows the shell's folder browser (SHBrowseForFolderA: `title` as the
@@ -76,6 +114,33 @@ class Platform {
   // file-system path (a drive root ends in '\'), or none when the user
   // cancels or the item has no file-system path.
   virtual std::optional<std::string> browseForFolder(const char* title) = 0;
+
+  // The file-system path of a special folder (kDesktopFolder:
+  // SHGetSpecialFolderPathA with CSIDL_DESKTOPDIRECTORY, not created when
+  // missing); none when the shell cannot give it or the kind is unknown.
+  virtual std::optional<std::string> getSpecialFolder(std::int32_t kind) = 0;
+  // Saves a shell link (IShellLinkA through IPersistFile) at `file`: the
+  // target, show command SW_SHOW, the description and the working
+  // directory; arguments only when not empty; no icon or hotkey. Needs COM
+  // on this thread.
+  virtual bool createShortcut(const char* file, const char* target, const char* description,
+                              const char* arguments, const char* workingDirectory) = 0;
+
+  // Processes.
+  // Starts a process from `commandLine` alone (CreateProcessA: no inherited
+  // handles, no flags, this process's environment and current directory,
+  // its first window shown normally). With `wait` it waits for the process
+  // to end; without, until it is ready for input or 1000 ms have passed
+  // (WaitForInputIdle). The new process has this process's rights.
+  virtual bool runProgram(const char* commandLine, bool wait) = 0;
+  // True when this process runs with an elevated token (TokenElevation).
+  virtual bool isElevated() = 0;
+  // Starts `program` (a path, not quoted) with the logged-on user's normal
+  // rights: the desktop shell's own process starts it (IShellWindows ->
+  // the desktop's IShellDispatch2::ShellExecute), in this process's current
+  // directory, shown normally. False when the shell cannot be reached or
+  // refuses.
+  virtual bool runProgramAsUser(const char* program) = 0;
 
   // Units.
   // Resolves (window id, unit id) to the instance; none when nothing
@@ -87,6 +152,16 @@ class Platform {
                                  std::int32_t eventIndex, std::int32_t argument) = 0;
   // True while the OS window of an instance exists (IsWindow).
   virtual bool windowExists(std::uintptr_t window) = 0;
+
+  // The ZIP unit's extract operation (unzip/extract_archive.h) on the unit
+  // (window id, unit id), through the unit services above.
+  virtual ExtractOutcome extractArchive(std::uint32_t windowId, std::uint32_t unitId,
+                                        const char* archivePath, const char* destination) = 0;
+
+  // Messages.
+  // Shows a message box with an error icon and an OK button, owned by the
+  // active window of this program, and returns when the user closes it.
+  virtual void showMessage(const char* title, const char* text) = 0;
 
   // Ending.
   // Releases the windows and ends the process with `exitCode`. The real

@@ -16,23 +16,40 @@ std::int32_t elementCount(const std::uint8_t* head) {
 
 }  // namespace
 
-bool writeToFile(const char* fileName, const std::uint8_t* const* byteBlocks,
-                 std::size_t blockCount) {
-  if (fileName == nullptr || fileName[0] == '\0') return false;
+WriteStage writeToFileStaged(const char* fileName, const std::uint8_t* const* byteBlocks,
+                             std::size_t blockCount, std::uint32_t* error) {
+  *error = 0;
+  if (fileName == nullptr || fileName[0] == '\0') return WriteStage::kNotCreated;
   port::Port& os = port::current();
   const port::FileHandle file = os.createForWrite(fileName, port::kAttrNormal);
-  if (file == port::kInvalidHandle) return false;
+  if (file == port::kInvalidHandle) {
+    *error = os.lastError();
+    return WriteStage::kNotCreated;
+  }
   for (std::size_t i = 0; i < blockCount; ++i) {
     const std::int32_t count = elementCount(byteBlocks[i]);
     if (count <= 0) continue;
     const std::uint32_t size = static_cast<std::uint32_t>(count);
     std::uint32_t written = 0;
-    if (!os.write(file, byteBlocks[i] + 8, size, &written) || written != size) {
+    if (!os.write(file, byteBlocks[i] + 8, size, &written)) {
+      *error = os.lastError();
       os.close(file);  // keeps what was written
-      return false;
+      return WriteStage::kNotFinished;
+    }
+    if (written != size) {
+      os.close(file);
+      return WriteStage::kNotFinished;
     }
   }
-  return os.close(file);
+  if (os.close(file)) return WriteStage::kWritten;
+  *error = os.lastError();
+  return WriteStage::kNotFinished;
+}
+
+bool writeToFile(const char* fileName, const std::uint8_t* const* byteBlocks,
+                 std::size_t blockCount) {
+  std::uint32_t error;
+  return writeToFileStaged(fileName, byteBlocks, blockCount, &error) == WriteStage::kWritten;
 }
 
 }  // namespace platform

@@ -35,4 +35,17 @@ inline bool writeToFile(const char* fileName,
   return writeToFile(fileName, byteBlocks.begin(), byteBlocks.size());
 }
 
+// How far a write got, for a caller that cleans up after a failure.
+enum class WriteStage {
+  kWritten,      // true above
+  kNotCreated,   // nothing created; anything at the name is as it was
+  kNotFinished,  // the file was created or truncated and holds only part
+};
+
+// writeToFile, telling how far it got. `*error` gets the port's error code
+// of the failure (0 on success, for an empty name, and for a short write
+// that the system reported as a success).
+WriteStage writeToFileStaged(const char* fileName, const std::uint8_t* const* byteBlocks,
+                             std::size_t blockCount, std::uint32_t* error);
+
 }  // namespace platform

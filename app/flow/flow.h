@@ -1,8 +1,11 @@
 // The setup flow: the start procedure and the handlers that the window's
 // events run. The flow keeps no state of its own: the install directory is
 // the caption of pathLabel, the screen is the visibility of its controls.
-// It tests no result of the platform and shows no message.
+// The choose-location handlers test no result of the platform; the install
+// and finish handlers report what fails in one message.
 #pragma once
+
+#include <cstdint>
 
 #include "platform/platform.h"
 
@@ -24,5 +27,30 @@ void onBrowseClicked(platform::Platform& platform);
 
 // Click on closeButton: ends the program with exit code 0, cleaning nothing.
 void onCloseClicked(platform::Platform& platform);
+
+// Click on installButton: the installing screen, a wait of 1000 ms, then,
+// when the install directory exists and its drive has room, the archive
+// written to D + "\Setup.zip" and unpacked into D + "\", then the progress
+// animation. When the directory is missing, the room short, the write or the
+// unpacking failed, it deletes the archive file it wrote, goes back to the
+// choose-location screen (progressBar at width 0) and shows one message.
+void onInstallClicked(platform::Platform& platform);
+
+// The progress animation: from progressBar's width, 100 ms wait then width
+// + 5.0 (truncated) until 500, where the finished screen is shown in the
+// same step: progressFrame hidden, finishButton shown.
+void runProgressAnimation(platform::Platform& platform);
+
+// Click on finishButton: the desktop shortcut "Brisolan.lnk" to D +
+// "\Bin\Kelvoro.exe" (working directory D + "\"), unless the desktop
+// directory cannot be had; the program started with the user's normal
+// rights (the desktop shell starts it when this process is elevated,
+// CreateProcessA with the quoted path otherwise), a message telling where
+// it is when it cannot be started; the archive file deleted; exit code 0.
+void onFinishClicked(platform::Platform& platform);
+
+// Waits through platform.delay; when the window was closed meanwhile, ends
+// the program with exit code 0 and returns false, and the caller returns.
+bool waitOrEnd(platform::Platform& platform, std::int32_t milliseconds);
 
 }  // namespace app::flow

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "app/setup_window.h"
+#include "payload/constants_segment.h"
 
 namespace app::testing {
 namespace {
@@ -43,8 +44,20 @@ void FakePlatform::setProperty(const platform::ControlAddress& address, const pl
   EXPECT_EQ(address.windowId, kSetupWindowId);
   platform::Change change = state_.set(address.controlId, address.property, value);
   EXPECT_NE(change, platform::Change::kRefused) << "refused write to property " << address.property;
-  record("set " + std::to_string(address.property) + " " +
-         (value.type == platform::ValueType::kText ? value.text : std::to_string(value.asInteger())));
+  const platform::ControlDefinition* control = nullptr;
+  for (const platform::ControlDefinition& c : state_.definition().controls) {
+    if (c.controlId == address.controlId) control = &c;
+  }
+  const std::string name = control == nullptr ? "?" : control->identifier;
+  if (address.property == platform::kVisible) {
+    record((value.asInteger() != 0 ? "show " : "hide ") + name);
+  } else if (address.property == platform::kWidth) {
+    record("width " + name + " " + std::to_string(value.asInteger()));
+  } else {
+    record("set " + std::to_string(address.property) + " " +
+           (value.type == platform::ValueType::kText ? value.text
+                                                     : std::to_string(value.asInteger())));
+  }
 }
 
 bool FakePlatform::createDirectory(const char* path) {
@@ -86,6 +99,64 @@ platform::EventOutcome FakePlatform::fireEvent(std::uint32_t, std::uint32_t, std
 }
 
 bool FakePlatform::windowExists(std::uintptr_t) { return true; }
+
+bool FakePlatform::delay(std::int32_t milliseconds) {
+  record("delay " + std::to_string(milliseconds));
+  return delays_++ != script.closedAtDelay;
+}
+
+platform::WriteOutcome FakePlatform::writeToFile(const char* path, const std::uint8_t* byteBlock) {
+  record(std::string("writeToFile ") + path);
+  EXPECT_EQ(byteBlock, payload::setupConstants().payloadArchive);
+  return script.write;
+}
+
+bool FakePlatform::deleteFile(const char* path) {
+  record(std::string("deleteFile ") + path);
+  return true;
+}
+
+std::optional<std::uint64_t> FakePlatform::freeSpace(const char* directory) {
+  record(std::string("freeSpace ") + directory);
+  return script.freeBytes;
+}
+
+std::optional<std::string> FakePlatform::getSpecialFolder(std::int32_t kind) {
+  record("getSpecialFolder " + std::to_string(kind));
+  return script.desktop;
+}
+
+bool FakePlatform::createShortcut(const char* file, const char* target, const char* description,
+                                  const char* arguments, const char* workingDirectory) {
+  record(std::string("createShortcut ") + file + " -> " + target + " | " + description + " | " +
+         arguments + " | " + workingDirectory);
+  return script.shortcutSaved;
+}
+
+bool FakePlatform::runProgram(const char* commandLine, bool wait) {
+  record(std::string("runProgram ") + commandLine + (wait ? " wait" : ""));
+  return script.programStarts;
+}
+
+bool FakePlatform::isElevated() { return script.elevated; }
+
+bool FakePlatform::runProgramAsUser(const char* program) {
+  record(std::string("runProgramAsUser ") + program);
+  return script.programStarts;
+}
+
+platform::ExtractOutcome FakePlatform::extractArchive(std::uint32_t windowId, std::uint32_t unitId,
+                                                      const char* archivePath,
+                                                      const char* destination) {
+  EXPECT_EQ(windowId, kSetupWindowId);
+  EXPECT_EQ(unitId, kZipComponent);
+  record(std::string("extractArchive ") + archivePath + " -> " + destination);
+  return script.extract;
+}
+
+void FakePlatform::showMessage(const char* title, const char* text) {
+  record(std::string("showMessage ") + title + ": " + text);
+}
 
 void FakePlatform::endProgram(std::int32_t exitCode) {
   record("endProgram " + std::to_string(exitCode));

@@ -1,8 +1,9 @@
 // A recording stand-in for the component platform, for running the flow's
 // handlers where no real drives D: and C: exist. Properties are the real
 // portable model (window_state.h) of SetupWindow; the file system is a
-// small model of drives and directories; the folder dialog answers from a
-// script. Every command is logged in order.
+// small model of drives and directories; the folder dialog and the install
+// commands (write, extract, shell, processes, waits) answer from a script.
+// Every command is logged in order.
 #pragma once
 
 #include <deque>
@@ -30,6 +31,18 @@ class FakePlatform final : public platform::Platform {
   // ---- The folder dialog's answers, in order (none: Cancel) ----
   void answerDialog(std::optional<std::string> answer) { dialogAnswers_.push_back(std::move(answer)); }
 
+  // ---- The install commands' answers ----
+  struct Script {
+    platform::WriteOutcome write{true, true, ""};
+    platform::ExtractOutcome extract{1, ""};
+    std::optional<std::uint64_t> freeBytes = std::uint64_t{1} << 40;
+    std::optional<std::string> desktop = std::string("C:\\users\\u\\Desktop");
+    bool shortcutSaved = true;
+    bool elevated = false;
+    bool programStarts = true;
+    int closedAtDelay = -1;  // the delay call (from 0) during which the window is closed
+  } script;
+
   // ---- What happened ----
   const std::vector<std::string>& log() const { return log_; }
   std::optional<std::int32_t> exitCode() const { return exitCode_; }
@@ -42,6 +55,20 @@ class FakePlatform final : public platform::Platform {
   bool createDirectory(const char* path) override;
   bool pathExists(const char* path) override;
   std::optional<std::string> browseForFolder(const char* title) override;
+  bool delay(std::int32_t milliseconds) override;
+  platform::WriteOutcome writeToFile(const char* path, const std::uint8_t* byteBlock) override;
+  bool deleteFile(const char* path) override;
+  std::optional<std::uint64_t> freeSpace(const char* directory) override;
+  std::optional<std::string> getSpecialFolder(std::int32_t kind) override;
+  bool createShortcut(const char* file, const char* target, const char* description,
+                      const char* arguments, const char* workingDirectory) override;
+  bool runProgram(const char* commandLine, bool wait) override;
+  bool isElevated() override;
+  bool runProgramAsUser(const char* program) override;
+  platform::ExtractOutcome extractArchive(std::uint32_t windowId, std::uint32_t unitId,
+                                          const char* archivePath,
+                                          const char* destination) override;
+  void showMessage(const char* title, const char* text) override;
   std::optional<platform::UnitInstance> resolveUnit(std::uint32_t windowId, std::uint32_t unitId) override;
   platform::EventOutcome fireEvent(std::uint32_t windowId, std::uint32_t unitId,
                                    std::int32_t eventIndex, std::int32_t argument) override;
@@ -58,6 +85,7 @@ class FakePlatform final : public platform::Platform {
   std::deque<std::optional<std::string>> dialogAnswers_;
   std::vector<std::string> log_;
   std::optional<std::int32_t> exitCode_;
+  int delays_ = 0;
 };
 
 }  // namespace app::testing

@@ -111,6 +111,8 @@ TEST(SetupWindowDefinition, EventsReachTheFlowsHandlers) {
     Handler handler;
   } expected[] = {{kSetupWindowElement, flow::onCreated},
                   {kBrowseButton, flow::onBrowseClicked},
+                  {kInstallButton, flow::onInstallClicked},
+                  {kFinishButton, flow::onFinishClicked},
                   {kCloseButton, flow::onCloseClicked}};
   for (const Expected& e : expected) {
     const EventBinding* found = nullptr;

@@ -143,4 +143,38 @@ TEST(WriteToFile, AFailingDiskLeavesThePartWrittenClosed) {
   }
 }
 
+TEST(WriteToFileStaged, TellsWhetherTheFileWasTouchedAndWhy) {
+  const auto block = byteBlock(std::string(3000, 'a'));
+  struct Case {
+    const char* label;
+    void (*plan)(port::FaultPort&);
+    bool missingDirectory;
+    platform::WriteStage stage;
+    std::uint32_t error;
+  };
+  const Case cases[] = {
+      {"written", [](port::FaultPort&) {}, false, platform::WriteStage::kWritten, 0},
+      {"no directory: nothing created", [](port::FaultPort&) {}, true,
+       platform::WriteStage::kNotCreated, port::kErrorPathNotFound},
+      {"a failing write (fault port): the file is touched", [](port::FaultPort& p) {
+         p.failCall(port::CallKind::kWrite, 1, port::kErrorDiskFull);
+       }, false, platform::WriteStage::kNotFinished, port::kErrorDiskFull},
+      {"a short write reported as success (fault port)", [](port::FaultPort& p) {
+         p.shortenCall(port::CallKind::kWrite, 1, 10);
+       }, false, platform::WriteStage::kNotFinished, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    ScratchDir dir;
+    port::FaultPort faulty(port::current());
+    c.plan(faulty);
+    const std::string name = dir.child(c.missingDirectory ? "Missing\\Setup.zip" : "Setup.zip");
+    const std::uint8_t* blocks[] = {block.data()};
+    std::uint32_t error = 12345;
+    port::ScopedPortOverride use(faulty);
+    EXPECT_EQ(platform::writeToFileStaged(name.c_str(), blocks, 1, &error), c.stage);
+    EXPECT_EQ(error, c.error);
+  }
+}
+
 }  // namespace

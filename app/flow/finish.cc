@@ -1,0 +1,46 @@
+// The finish handler: the desktop shortcut (none when the desktop directory
+// cannot be had), the installed program started with the user's normal
+// rights (through the desktop shell when this process is elevated), the
+// archive file deleted, the program ended. A program that cannot be started
+// is reported with where it and its shortcut are.
+#include <optional>
+#include <string>
+
+#include "app/flow/controls.h"
+#include "app/flow/flow.h"
+#include "app/flow/messages.h"
+#include "app/window_texts.h"
+#include "payload/constants_segment.h"
+
+namespace app::flow {
+
+void onFinishClicked(platform::Platform& platform) {
+  const payload::SetupConstants& constants = payload::setupConstants();
+  const std::string program = installDirectory(platform) + constants.programSuffix;
+
+  std::optional<std::string> shortcut;
+  std::optional<std::string> desktop = platform.getSpecialFolder(platform::kDesktopFolder);
+  if (desktop && !desktop->empty()) {
+    const std::string file = *desktop + constants.shortcutFileSuffix;
+    const std::string workingDirectory = installDirectory(platform) + constants.separator;
+    if (platform.createShortcut(file.c_str(), program.c_str(), constants.shortcutDescription,
+                                constants.emptyText, workingDirectory.c_str())) {
+      shortcut = file;
+    }
+  }
+
+  bool started;
+  if (platform.isElevated()) {
+    started = platform.runProgramAsUser(program.c_str());
+  } else {
+    const std::string commandLine = "\"" + program + "\"";
+    started = platform.runProgram(commandLine.c_str(), false);
+  }
+  if (!started) platform.showMessage(texts::messageTitle, notStartedMessage(program, shortcut).c_str());
+
+  const std::string archiveFile = installDirectory(platform) + constants.archiveFileSuffix;
+  platform.deleteFile(archiveFile.c_str());
+  platform.endProgram(0);
+}
+
+}  // namespace app::flow

@@ -1,0 +1,97 @@
+// The install handler: the installing screen, a second's wait, then the
+// archive written to D + "\Setup.zip" and unpacked into D + "\". A failure
+// does not lead to the finished screen: the archive file this run wrote is
+// deleted, the choose-location screen comes back and one message names the
+// step, the path and the system's reason. Before writing, the install
+// directory must exist and its drive must have room for the archive and the
+// unpacked product.
+#include <optional>
+#include <string>
+
+#include "app/flow/controls.h"
+#include "app/flow/flow.h"
+#include "app/flow/install_size.h"
+#include "app/flow/messages.h"
+#include "app/window_texts.h"
+#include "payload/constants_segment.h"
+
+namespace app::flow {
+namespace {
+
+void showChooseLocationScreen(platform::Platform& platform) {
+  setVisible(platform, kProgressFrame, false);
+  setWidth(platform, kProgressBar, 0);
+  setVisible(platform, kPathLabel, true);
+  setVisible(platform, kBrowseButton, true);
+  setVisible(platform, kInstallButton, true);
+}
+
+void giveUp(platform::Platform& platform, const std::string& message) {
+  showChooseLocationScreen(platform);
+  platform.showMessage(texts::messageTitle, message.c_str());
+}
+
+// A message when the install directory is missing or its drive is too full.
+std::optional<std::string> roomProblem(platform::Platform& platform) {
+  const std::string directory = installDirectory(platform);
+  if (!platform.pathExists(directory.c_str())) return noDirectoryMessage(directory);
+  const std::uint64_t needed = bytesNeededToInstall(payload::setupConstants().archive);
+  std::optional<std::uint64_t> free = platform.freeSpace(directory.c_str());
+  if (free && *free < needed) return noRoomMessage(directory, needed, *free);
+  return std::nullopt;  // a drive that cannot tell is left to the write
+}
+
+}  // namespace
+
+void onInstallClicked(platform::Platform& platform) {
+  const payload::SetupConstants& constants = payload::setupConstants();
+  setVisible(platform, kProgressFrame, true);
+  setVisible(platform, kPathLabel, false);
+  setVisible(platform, kBrowseButton, false);
+  setVisible(platform, kInstallButton, false);
+  if (!waitOrEnd(platform, 1000)) return;
+
+  if (std::optional<std::string> problem = roomProblem(platform)) {
+    giveUp(platform, *problem);
+    return;
+  }
+  const std::string archiveFile = installDirectory(platform) + constants.archiveFileSuffix;
+  platform::WriteOutcome write = platform.writeToFile(archiveFile.c_str(), constants.payloadArchive);
+  if (!write.written) {
+    if (write.fileTouched) platform.deleteFile(archiveFile.c_str());
+    giveUp(platform, writeFailedMessage(archiveFile, write.reason));
+    return;
+  }
+  const std::string destination = installDirectory(platform) + constants.separator;
+  platform::ExtractOutcome unpack = platform.extractArchive(
+      kSetupWindowId, kZipComponent, archiveFile.c_str(), destination.c_str());
+  if (unpack.result != 1) {
+    platform.deleteFile(archiveFile.c_str());
+    giveUp(platform, unpackFailedMessage(archiveFile, unpack.reason));
+    return;
+  }
+  runProgressAnimation(platform);
+}
+
+void runProgressAnimation(platform::Platform& platform) {
+  const double step = payload::setupConstants().progressStep;  // 5.0
+  for (;;) {
+    if (width(platform, kProgressBar) >= 500) return;
+    if (!waitOrEnd(platform, 100)) return;
+    const double grown = static_cast<double>(width(platform, kProgressBar)) + step;
+    setWidth(platform, kProgressBar, static_cast<std::int32_t>(grown));  // toward zero
+    if (width(platform, kProgressBar) >= 500) {
+      setVisible(platform, kProgressFrame, false);
+      setVisible(platform, kFinishButton, true);
+      return;
+    }
+  }
+}
+
+bool waitOrEnd(platform::Platform& platform, std::int32_t milliseconds) {
+  if (platform.delay(milliseconds)) return true;
+  platform.endProgram(0);  // the window was closed meanwhile: end as closeButton does
+  return false;
+}
+
+}  // namespace app::flow

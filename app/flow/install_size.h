@@ -1,0 +1,20 @@
+// How much room an install takes: the archive file and the unpacked
+// product, read from the archive's own central directory.
+#pragma once
+
+#include <cstdint>
+
+#include "payload/constants_segment.h"
+
+namespace app::flow {
+
+// Bytes a file of `size` bytes takes on a disk of 4 KiB clusters.
+constexpr std::uint64_t onDisk(std::uint64_t size) { return (size + 4095) / 4096 * 4096; }
+
+// The archive file plus every entry's uncompressed size, each rounded up
+// to whole 4 KiB clusters (a directory entry counts as one cluster). An
+// archive whose end record or central directory cannot be read counts as
+// the archive file alone.
+std::uint64_t bytesNeededToInstall(const payload::ByteBlockView& archive);
+
+}  // namespace app::flow

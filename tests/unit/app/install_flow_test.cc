@@ -1,0 +1,255 @@
+// The install handler, the progress animation and the finish handler
+// against the recording fake platform: the order of their steps, the
+// animation's widths, and what happens when a step fails or the window is
+// closed while they wait.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/flow/flow.h"
+#include "app/flow/install_size.h"
+#include "app/setup_window.h"
+#include "app/window_texts.h"
+#include "fake_platform.h"
+#include "payload/constants_segment.h"
+#include "platform/kinds.h"
+#include "support/zip_forge.h"
+
+namespace app {
+namespace {
+
+using testing::FakePlatform;
+using Log = std::vector<std::string>;
+
+constexpr std::int32_t kCaption = platform::label_property::kCaption;
+
+void chooseDirectory(FakePlatform& machine, const std::string& directory) {
+  machine.window().set(kPathLabel, kCaption, platform::Value::ofText(directory));
+  machine.addPath(directory);
+}
+
+bool shown(FakePlatform& machine, std::uint32_t control) {
+  return machine.window().get(control, platform::kVisible)->asInteger() != 0;
+}
+
+std::int32_t barWidth(FakePlatform& machine) {
+  return machine.window().get(kProgressBar, platform::kWidth)->asInteger();
+}
+
+const Log kInstallingScreen = {"show progressFrame", "hide pathLabel", "hide browseButton",
+                               "hide installButton", "delay 1000"};
+const Log kChooseLocationAgain = {"hide progressFrame", "width progressBar 0", "show pathLabel",
+                                  "show browseButton", "show installButton"};
+
+Log animation(int fromWidth) {
+  Log steps;
+  for (int w = fromWidth + 5; w <= 500; w += 5) {
+    steps.push_back("delay 100");
+    steps.push_back("width progressBar " + std::to_string(w));
+  }
+  steps.push_back("hide progressFrame");
+  steps.push_back("show finishButton");
+  return steps;
+}
+
+Log operator+(Log a, const Log& b) {
+  a.insert(a.end(), b.begin(), b.end());
+  return a;
+}
+
+TEST(InstallHandlerWithFakePlatform, WritesUnpacksThenAnimatesToTheFinishedScreen) {
+  // A drive root gives doubled backslashes: the joins are plain concatenation.
+  for (const std::string d : {"D:\\Brisolan", "E:\\", "C:\\Program Files (x86)\\Brisolan"}) {
+    SCOPED_TRACE(d);
+    FakePlatform machine;
+    chooseDirectory(machine, d);
+    flow::onInstallClicked(machine);
+    const Log expected = kInstallingScreen +
+                         Log{"pathExists " + d, "freeSpace " + d, "writeToFile " + d + "\\Setup.zip",
+                             "extractArchive " + d + "\\Setup.zip -> " + d + "\\"} +
+                         animation(0);
+    EXPECT_EQ(machine.log(), expected);
+    EXPECT_EQ(barWidth(machine), 500);
+    EXPECT_TRUE(shown(machine, kFinishButton));
+    for (std::uint32_t hidden : {kProgressFrame, kPathLabel, kBrowseButton, kInstallButton}) {
+      EXPECT_FALSE(shown(machine, hidden)) << std::hex << hidden;
+    }
+    EXPECT_FALSE(machine.exitCode());
+  }
+}
+
+TEST(ProgressAnimationWithFakePlatform, GrowsByFiveUntilFiveHundredAndSwitchesInThatStep) {
+  struct Case {
+    std::int32_t from;
+    Log steps;
+  } cases[] = {
+      {0, animation(0)},  // 100 changes: 5, 10, ... 500
+      {497, {"delay 100", "width progressBar 502", "hide progressFrame", "show finishButton"}},
+      {500, {}},  // already full: no wait, no change of screen
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.from);
+    FakePlatform machine;
+    machine.window().set(kProgressBar, platform::kWidth, platform::Value::integer(c.from));
+    flow::runProgressAnimation(machine);
+    EXPECT_EQ(machine.log(), c.steps);
+  }
+}
+
+TEST(InstallHandlerWithFakePlatform, AFailedStepIsReportedAndLeadsBackToChoosingTheLocation) {
+  const std::string d = "D:\\Brisolan";
+  const std::string archive = d + "\\Setup.zip";
+  const std::string toArchive = "writeToFile " + archive;
+  const std::string unpack = "extractArchive " + archive + " -> " + d + "\\";
+  struct Case {
+    const char* label;
+    void (*arrange)(FakePlatform&);
+    Log steps;  // after the installing screen, before the choose-location screen
+    std::vector<std::string> messageHolds;
+  };
+  const Case cases[] = {
+      {"the install directory is gone",
+       [](FakePlatform& m) { m.window().set(kPathLabel, kCaption, platform::Value::ofText("D:\\Gone")); },
+       {"pathExists D:\\Gone"},
+       {texts::noDirectoryText, "D:\\Gone"}},
+      {"the drive is short of room",
+       [](FakePlatform& m) { m.script.freeBytes = 3u << 20; },
+       {"pathExists " + d, "freeSpace " + d},
+       {texts::noRoomText, d, " MB\xa3\xac\xbf\xc9\xd3\xc3 3 MB"}},  // " MB，可用 3 MB"
+      {"the archive file cannot be created: whatever is there stays",
+       [](FakePlatform& m) { m.script.write = {false, false, "Access denied."}; },
+       {"pathExists " + d, "freeSpace " + d, toArchive},
+       {texts::writeFailedText, archive, "Access denied."}},
+      {"the write stops part way: the part written is deleted",
+       [](FakePlatform& m) { m.script.write = {false, true, "The disk is full."}; },
+       {"pathExists " + d, "freeSpace " + d, toArchive, "deleteFile " + archive},
+       {texts::writeFailedText, archive, "The disk is full."}},
+      {"the unpacking fails",
+       [](FakePlatform& m) { m.script.extract = {0, "CRC (ARC_STREAM_FAILED)"}; },
+       {"pathExists " + d, "freeSpace " + d, toArchive, unpack, "deleteFile " + archive},
+       {texts::unpackFailedText, archive, "CRC (ARC_STREAM_FAILED)"}},
+      {"the unpacking refuses its inputs",
+       [](FakePlatform& m) { m.script.extract = {-1, ""}; },
+       {"pathExists " + d, "freeSpace " + d, toArchive, unpack, "deleteFile " + archive},
+       {texts::unpackFailedText, archive}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    FakePlatform machine;
+    chooseDirectory(machine, d);
+    c.arrange(machine);
+    flow::onInstallClicked(machine);
+    Log log = machine.log();
+    ASSERT_FALSE(log.empty());
+    const std::string message = log.back();
+    log.pop_back();
+    EXPECT_EQ(log, kInstallingScreen + c.steps + kChooseLocationAgain);
+    EXPECT_EQ(message.rfind(std::string("showMessage ") + texts::messageTitle + ": ", 0), 0u) << message;
+    for (const std::string& part : c.messageHolds) EXPECT_NE(message.find(part), std::string::npos) << part;
+    EXPECT_FALSE(shown(machine, kFinishButton));
+    EXPECT_FALSE(machine.exitCode());
+  }
+}
+
+TEST(InstallHandlerWithFakePlatform, ShortRoomSaysHowMuchIsMissing) {
+  FakePlatform machine;
+  chooseDirectory(machine, "D:\\Brisolan");
+  const std::uint64_t needed = flow::bytesNeededToInstall(payload::setupConstants().archive);
+  machine.script.freeBytes = needed - (5u << 20) - 1;  // 5 MiB and a byte short: 6 MB missing
+  flow::onInstallClicked(machine);
+  const std::string missing = std::string(texts::roomMissingText) + "6" + texts::roomEndText;
+  EXPECT_NE(machine.log().back().find(missing), std::string::npos) << machine.log().back();
+}
+
+TEST(InstallHandlerWithFakePlatform, ClosingTheWindowDuringAWaitEndsTheProgramThere) {
+  const std::string d = "D:\\Brisolan";
+  {
+    SCOPED_TRACE("during the first second: nothing is written");
+    FakePlatform machine;
+    chooseDirectory(machine, d);
+    machine.script.closedAtDelay = 0;
+    flow::onInstallClicked(machine);  // the fake fails any call made after endProgram
+    EXPECT_EQ(machine.log(), kInstallingScreen + Log{"endProgram 0"});
+  }
+  {
+    SCOPED_TRACE("during the animation: the archive file stays");
+    FakePlatform machine;
+    chooseDirectory(machine, d);
+    machine.script.closedAtDelay = 40;  // the animation's 40th wait
+    flow::onInstallClicked(machine);
+    Log expected = kInstallingScreen + Log{"pathExists " + d, "freeSpace " + d,
+                                           "writeToFile " + d + "\\Setup.zip",
+                                           "extractArchive " + d + "\\Setup.zip -> " + d + "\\"};
+    Log steps = animation(0);
+    expected.insert(expected.end(), steps.begin(), steps.begin() + 2 * 39 + 1);
+    expected.push_back("endProgram 0");
+    EXPECT_EQ(machine.log(), expected);
+    EXPECT_EQ(machine.exitCode(), 0);
+  }
+}
+
+TEST(FinishHandlerWithFakePlatform, ShortcutProgramArchiveAndEndInThatOrder) {
+  const std::string d = "C:\\Program Files (x86)\\Brisolan";
+  const std::string program = d + "\\Bin\\Kelvoro.exe";
+  const std::string lnk = "C:\\users\\u\\Desktop\\Brisolan.lnk";
+  const std::string shortcut = "createShortcut " + lnk + " -> " + program + " | Brisolan |  | " + d + "\\";
+  const std::string end[] = {"deleteFile " + d + "\\Setup.zip", "endProgram 0"};
+  struct Case {
+    const char* label;
+    void (*arrange)(FakePlatform&);
+    Log steps;  // before deleting the archive and ending
+  };
+  const Case cases[] = {
+      {"not elevated: CreateProcessA with the quoted path",
+       [](FakePlatform&) {},
+       {"getSpecialFolder 3", shortcut, "runProgram \"" + program + "\""}},
+      {"elevated: the desktop shell starts it with the user's rights",
+       [](FakePlatform& m) { m.script.elevated = true; },
+       {"getSpecialFolder 3", shortcut, "runProgramAsUser " + program}},
+      {"no desktop directory: no shortcut anywhere",
+       [](FakePlatform& m) { m.script.desktop = std::nullopt; },
+       {"getSpecialFolder 3", "runProgram \"" + program + "\""}},
+      {"an empty desktop directory counts as none",
+       [](FakePlatform& m) { m.script.desktop = std::string(); },
+       {"getSpecialFolder 3", "runProgram \"" + program + "\""}},
+      {"the program cannot start: the message says where it and its shortcut are",
+       [](FakePlatform& m) { m.script.programStarts = false; },
+       {"getSpecialFolder 3", shortcut, "runProgram \"" + program + "\"",
+        std::string("showMessage ") + texts::messageTitle + ": " + texts::notStartedText + "\n" +
+            program + "\n\n" + texts::shortcutIsText + "\n" + lnk}},
+      {"neither shortcut nor program: the message says there is no shortcut",
+       [](FakePlatform& m) { m.script.programStarts = false; m.script.shortcutSaved = false; m.script.elevated = true; },
+       {"getSpecialFolder 3", shortcut, "runProgramAsUser " + program,
+        std::string("showMessage ") + texts::messageTitle + ": " + texts::notStartedText + "\n" +
+            program + "\n\n" + texts::noShortcutText}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    FakePlatform machine;
+    chooseDirectory(machine, d);
+    c.arrange(machine);
+    flow::onFinishClicked(machine);
+    EXPECT_EQ(machine.log(), c.steps + Log(std::begin(end), std::end(end)));
+    EXPECT_EQ(machine.exitCode(), 0);
+  }
+}
+
+TEST(BytesNeededToInstall, TheArchiveAndEachEntryInWholeClusters) {
+  zipforge::Archive zip;
+  zip.add("a/", "").externalAttributes = 0x10;
+  zip.add("a/b.bin", std::string(5000, 'x'), zipforge::kDeflated);
+  zip.add("a/c.txt", "", zipforge::kStored);
+  std::string bytes = zip.build();
+  std::string stored = std::string("\1\0\0\0", 4) + zipforge::le32(static_cast<std::uint32_t>(bytes.size())) + bytes;
+  payload::ByteBlockView block;
+  ASSERT_TRUE(payload::readByteBlock(reinterpret_cast<const std::uint8_t*>(stored.data()), &block));
+  // The archive (under 4 KiB), the directory, 5000 bytes, an empty file.
+  EXPECT_EQ(flow::bytesNeededToInstall(block), 4096u + 4096u + 8192u + 0u);
+  // Cut off the end record: only the archive file is counted.
+  block.count -= 22;
+  EXPECT_EQ(flow::bytesNeededToInstall(block), 4096u);
+}
+
+}  // namespace
+}  // namespace app
