@@ -5,6 +5,7 @@
 #include "payload/archive_check.h"
 #include "payload/file_bytes.h"
 #include "tools/setupkit/commands.h"
+#include "tools/setupkit/reader_pass.h"
 
 namespace setupkit {
 
@@ -16,8 +17,12 @@ int runCheck(int argc, char** argv) {
     std::fprintf(stderr, "setupkit check: %s\n", error.c_str());
     return 1;
   }
-  const std::vector<std::string> failures = payload::checkProductArchive(
+  std::vector<std::string> failures = payload::checkProductArchive(
       reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
+  // An archive with every property must also read back through the reader
+  // the setup installs with; any refusal there is a fault of the checker's
+  // own, reported all the same.
+  if (failures.empty()) failures = readerRefusals(bytes);
   if (failures.empty()) {
     std::printf("%s: ok\n", path.c_str());
     return 0;
