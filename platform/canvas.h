@@ -5,6 +5,8 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
+#include <span>
 #include <string_view>
 
 #include "platform/definition.h"
@@ -24,6 +26,25 @@ struct TextLayout {
 
 enum class SystemColour : std::uint8_t { kButtonFace, kWindowFrame };
 
+// Pixels in memory: 0xAARRGGBB values, top row first, no padding (the bytes
+// B, G, R, A of a top-down 32-bit device-independent bitmap).
+struct PixelView {
+  std::int32_t width = 0;
+  std::int32_t height = 0;
+  std::span<const std::uint32_t> pixels;  // width * height values
+
+  bool empty() const { return width <= 0 || height <= 0 || pixels.empty(); }
+};
+
+// A picture made ready for the screen once (a device-dependent image), so
+// that drawing it later is a plain copy.
+class CanvasImage {
+ public:
+  virtual ~CanvasImage() = default;
+  virtual std::int32_t width() const = 0;
+  virtual std::int32_t height() const = 0;
+};
+
 class Canvas {
  public:
   virtual ~Canvas() = default;
@@ -42,6 +63,18 @@ class Canvas {
 
   // The system's colour for a role.
   virtual Colour systemColour(SystemColour role) = 0;
+
+  // Makes `pixels` (alpha ignored) into an image for this canvas's screen;
+  // nullptr when the system cannot have it. The image outlives the canvas.
+  virtual std::unique_ptr<CanvasImage> makeImage(const PixelView& pixels) = 0;
+
+  // Copies `image` unscaled with its top-left corner at (x, y), clipped to
+  // the canvas.
+  virtual void drawImage(const CanvasImage& image, std::int32_t x, std::int32_t y) = 0;
+
+  // Draws `pixels` (alpha ignored) into `area`, stretched or shrunk to its
+  // size, clipped to the canvas.
+  virtual void drawPixels(const PixelView& pixels, const Rect& area) = 0;
 };
 
 // `colour`, or the system's button-face colour for kDefaultColour (the

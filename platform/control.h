@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <memory>
 #include <span>
+#include <string>
 
 #include "platform/canvas.h"
 #include "platform/window_state.h"
@@ -20,14 +21,15 @@ namespace platform {
 
 enum class InputType : std::uint8_t {
   kPointerMove,   // the pointer moved (over the control, or anywhere while it has the capture)
-  kPointerLeave,  // the pointer left the control without a capture
-  kLeftDown,      // the left mouse button went down over the control
+  kPointerLeave,  // the pointer left the control (leftHeld and anyHeld say what is held)
+  kLeftDown,      // the left mouse button went down (over the control, or anywhere while captured)
   kLeftUp,        // the left mouse button went up (over it, or anywhere while captured)
   kKeyDown,
   kKeyUp,
   kFocusGained,   // the control got the keyboard focus
   kFocusLost,
   kCaptureLost,   // another window took the mouse capture
+  kAddressOpened, // the system's handler took the address the last reaction asked to open
 };
 
 enum class Key : std::uint8_t { kSpace, kOther };
@@ -48,6 +50,7 @@ struct Reaction {
   bool redraw = false;           // paint the control again, at once
   Capture capture = Capture::kKeep;
   bool click = false;            // fire the control's click event (after the redraw)
+  std::string open;              // an address for the system's default handler, or none
 };
 
 // ---- The behaviour ------------------------------------------------------------------------

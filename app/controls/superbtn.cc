@@ -40,38 +40,40 @@ class SuperBtn final : public ControlBehaviour {
       case InputType::kPointerMove:
         if (event.inside == hover_) return {};
         hover_ = event.inside;
-        return {true, Capture::kKeep, false};
+        return {true, Capture::kKeep, false, {}};
       case InputType::kPointerLeave:
         if (!hover_) return {};
         hover_ = false;
-        return {true, Capture::kKeep, false};
+        return {true, Capture::kKeep, false, {}};
       case InputType::kLeftDown:
         if (button.disabled) return {};
         mousePressed_ = true;
-        return {true, Capture::kTake, false};
+        return {true, Capture::kTake, false, {}};
       case InputType::kLeftUp: {
         bool clicked = mousePressed_ && event.inside && !button.disabled;
         mousePressed_ = false;
-        return {true, Capture::kRelease, clicked};
+        return {true, Capture::kRelease, clicked, {}};
       }
       case InputType::kCaptureLost:
         if (!mousePressed_) return {};
         mousePressed_ = false;
-        return {true, Capture::kKeep, false};
+        return {true, Capture::kKeep, false, {}};
       case InputType::kKeyDown:
         if (event.key != Key::kSpace || spacePressed_) return {};
         spacePressed_ = true;
-        return {true, Capture::kKeep, false};
+        return {true, Capture::kKeep, false, {}};
       case InputType::kKeyUp: {
         if (event.key != Key::kSpace || !spacePressed_) return {};
         spacePressed_ = false;
-        return {true, Capture::kKeep, !button.disabled};
+        return {true, Capture::kKeep, !button.disabled, {}};
       }
       case InputType::kFocusGained:
       case InputType::kFocusLost:
         focused_ = event.type == InputType::kFocusGained;
         if (!focused_) spacePressed_ = false;
-        return {true, Capture::kKeep, false};
+        return {true, Capture::kKeep, false, {}};
+      case InputType::kAddressOpened:
+        return {};
     }
     return {};
   }

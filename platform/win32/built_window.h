@@ -11,6 +11,7 @@
 
 #include "platform/control.h"
 #include "platform/platform.h"
+#include "platform/win32/gdi_canvas.h"
 #include "platform/window_state.h"
 
 namespace platform::win32 {
@@ -61,6 +62,7 @@ class BuiltWindow {
     std::unique_ptr<ControlBehaviour> behaviour;  // none for the window and a unit
     bool trackingLeave = false;
     bool releasingCapture = false;
+    OffScreenImage offScreen;  // what each paint is composed in
   };
   LRESULT handle(Element& element, UINT message, WPARAM wParam, LPARAM lParam);
 

@@ -1,5 +1,8 @@
 #include "platform/win32/gdi_canvas.h"
 
+#include <cstddef>
+#include <memory>
+
 namespace platform::win32 {
 namespace {
 
@@ -23,10 +26,45 @@ RECT toRect(const Rect& area) {
   return {area.left, area.top, area.left + area.width, area.top + area.height};
 }
 
+// The header of a top-down 32-bit bitmap of `pixels`' size.
+BITMAPINFO topDownInfo(const PixelView& pixels) {
+  BITMAPINFO info{};
+  info.bmiHeader.biSize = sizeof info.bmiHeader;
+  info.bmiHeader.biWidth = pixels.width;
+  info.bmiHeader.biHeight = -pixels.height;  // negative: the first row is the top one
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 32;
+  info.bmiHeader.biCompression = BI_RGB;
+  return info;
+}
+
+bool complete(const PixelView& pixels) {
+  return !pixels.empty() && pixels.pixels.size() >= static_cast<std::size_t>(pixels.width) *
+                                                        static_cast<std::size_t>(pixels.height);
+}
+
+class GdiImage final : public CanvasImage {
+ public:
+  GdiImage(HBITMAP bitmap, std::int32_t width, std::int32_t height)
+      : bitmap_(bitmap), width_(width), height_(height) {}
+  ~GdiImage() override { DeleteObject(bitmap_); }
+  GdiImage(const GdiImage&) = delete;
+  GdiImage& operator=(const GdiImage&) = delete;
+
+  std::int32_t width() const override { return width_; }
+  std::int32_t height() const override { return height_; }
+  HBITMAP bitmap() const { return bitmap_; }
+
+ private:
+  HBITMAP bitmap_;
+  std::int32_t width_;
+  std::int32_t height_;
+};
+
 }  // namespace
 
-GdiCanvas::GdiCanvas(HDC dc, std::int32_t width, std::int32_t height, HFONT font)
-    : dc_(dc), width_(width), height_(height), font_(font) {}
+GdiCanvas::GdiCanvas(HDC dc, HDC screen, std::int32_t width, std::int32_t height, HFONT font)
+    : dc_(dc), screen_(screen), width_(width), height_(height), font_(font) {}
 
 void GdiCanvas::fill(const Rect& area, Colour colour) {
   RECT rect = toRect(area);
@@ -69,6 +107,71 @@ void GdiCanvas::drawText(const Rect& area, std::string_view text, Colour colour,
 
 Colour GdiCanvas::systemColour(SystemColour role) {
   return GetSysColor(role == SystemColour::kWindowFrame ? COLOR_WINDOWFRAME : COLOR_BTNFACE);
+}
+
+std::unique_ptr<CanvasImage> GdiCanvas::makeImage(const PixelView& pixels) {
+  if (!complete(pixels)) return nullptr;
+  // Compatible with the screen, not with the memory context (whose own
+  // first bitmap is monochrome).
+  HBITMAP bitmap = CreateCompatibleBitmap(screen_, pixels.width, pixels.height);
+  if (bitmap == nullptr) return nullptr;
+  BITMAPINFO info = topDownInfo(pixels);
+  int rows = SetDIBits(screen_, bitmap, 0, static_cast<UINT>(pixels.height), pixels.pixels.data(),
+                       &info, DIB_RGB_COLORS);
+  if (rows != pixels.height) {
+    DeleteObject(bitmap);
+    return nullptr;
+  }
+  return std::make_unique<GdiImage>(bitmap, pixels.width, pixels.height);
+}
+
+void GdiCanvas::drawImage(const CanvasImage& image, std::int32_t x, std::int32_t y) {
+  const auto& gdiImage = static_cast<const GdiImage&>(image);
+  HDC source = CreateCompatibleDC(dc_);
+  if (source == nullptr) return;
+  HGDIOBJ previous = SelectObject(source, gdiImage.bitmap());
+  BitBlt(dc_, x, y, gdiImage.width(), gdiImage.height(), source, 0, 0, SRCCOPY);
+  SelectObject(source, previous);
+  DeleteDC(source);
+}
+
+void GdiCanvas::drawPixels(const PixelView& pixels, const Rect& area) {
+  if (!complete(pixels) || area.width <= 0 || area.height <= 0) return;
+  BITMAPINFO info = topDownInfo(pixels);
+  SetStretchBltMode(dc_, COLORONCOLOR);
+  StretchDIBits(dc_, area.left, area.top, area.width, area.height, 0, 0, pixels.width,
+                pixels.height, pixels.pixels.data(), &info, DIB_RGB_COLORS, SRCCOPY);
+}
+
+// ---- OffScreenImage -----------------------------------------------------------------
+
+OffScreenImage::~OffScreenImage() { release(); }
+
+void OffScreenImage::release() {
+  if (dc_ != nullptr) {
+    if (previous_ != nullptr) SelectObject(dc_, previous_);
+    DeleteDC(dc_);
+  }
+  if (bitmap_ != nullptr) DeleteObject(bitmap_);
+  dc_ = nullptr;
+  bitmap_ = nullptr;
+  previous_ = nullptr;
+  width_ = height_ = 0;
+}
+
+HDC OffScreenImage::prepare(HDC screen, std::int32_t width, std::int32_t height) {
+  if (dc_ != nullptr && width == width_ && height == height_) return dc_;
+  release();
+  dc_ = CreateCompatibleDC(screen);
+  bitmap_ = CreateCompatibleBitmap(screen, width, height);
+  if (dc_ == nullptr || bitmap_ == nullptr) {
+    release();
+    return nullptr;
+  }
+  previous_ = SelectObject(dc_, bitmap_);
+  width_ = width;
+  height_ = height;
+  return dc_;
 }
 
 }  // namespace platform::win32

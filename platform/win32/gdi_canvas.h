@@ -1,5 +1,6 @@
-// The Canvas on a GDI device context: an off-screen bitmap of the control's
-// client size, drawn with the system's default GUI font.
+// The Canvas on a GDI device context: the control's off-screen image, drawn
+// with the system's default GUI font, and the one step that copies it to
+// the screen.
 #pragma once
 
 #include <windows.h>
@@ -10,7 +11,9 @@ namespace platform::win32 {
 
 class GdiCanvas final : public Canvas {
  public:
-  GdiCanvas(HDC dc, std::int32_t width, std::int32_t height, HFONT font);
+  // `dc` is the off-screen image's device context, `screen` the device
+  // context of the window it will be copied to (images are made for it).
+  GdiCanvas(HDC dc, HDC screen, std::int32_t width, std::int32_t height, HFONT font);
 
   std::int32_t width() const override { return width_; }
   std::int32_t height() const override { return height_; }
@@ -18,35 +21,54 @@ class GdiCanvas final : public Canvas {
   void drawText(const Rect& area, std::string_view text, Colour colour,
                 const TextLayout& layout) override;
   Colour systemColour(SystemColour role) override;
+  std::unique_ptr<CanvasImage> makeImage(const PixelView& pixels) override;
+  void drawImage(const CanvasImage& image, std::int32_t x, std::int32_t y) override;
+  void drawPixels(const PixelView& pixels, const Rect& area) override;
 
  private:
   HDC dc_;
+  HDC screen_;
   std::int32_t width_;
   std::int32_t height_;
   HFONT font_;
 };
 
-// Paints `paint` into an off-screen image of `window`'s client size and
-// copies it to `target` in one step, so that nothing flickers.
+// One window's off-screen image, kept from paint to paint and made anew
+// only when the client size changes.
+class OffScreenImage {
+ public:
+  OffScreenImage() = default;
+  ~OffScreenImage();
+  OffScreenImage(const OffScreenImage&) = delete;
+  OffScreenImage& operator=(const OffScreenImage&) = delete;
+
+  // A memory device context holding an image of `width` x `height` that
+  // suits `screen`; nullptr when the system cannot have one.
+  HDC prepare(HDC screen, std::int32_t width, std::int32_t height);
+
+ private:
+  void release();
+
+  HDC dc_ = nullptr;
+  HBITMAP bitmap_ = nullptr;
+  HGDIOBJ previous_ = nullptr;
+  std::int32_t width_ = 0;
+  std::int32_t height_ = 0;
+};
+
+// Paints `paint` into `image` at `window`'s client size and copies it to
+// `target` in one step, so that nothing flickers.
 template <typename PaintFunction>
-void paintOffScreen(HWND window, HDC target, HFONT font, PaintFunction paint) {
+void paintOffScreen(HWND window, HDC target, HFONT font, OffScreenImage& image,
+                    PaintFunction paint) {
   RECT client;
   GetClientRect(window, &client);
   if (client.right <= 0 || client.bottom <= 0) return;
-  HDC memory = CreateCompatibleDC(target);
-  HBITMAP bitmap = CreateCompatibleBitmap(target, client.right, client.bottom);
-  if (memory == nullptr || bitmap == nullptr) {
-    if (bitmap != nullptr) DeleteObject(bitmap);
-    if (memory != nullptr) DeleteDC(memory);
-    return;
-  }
-  HGDIOBJ previous = SelectObject(memory, bitmap);
-  GdiCanvas canvas(memory, client.right, client.bottom, font);
+  HDC memory = image.prepare(target, client.right, client.bottom);
+  if (memory == nullptr) return;
+  GdiCanvas canvas(memory, target, client.right, client.bottom, font);
   paint(canvas);
   BitBlt(target, 0, 0, client.right, client.bottom, memory, 0, 0, SRCCOPY);
-  SelectObject(memory, previous);
-  DeleteObject(bitmap);
-  DeleteDC(memory);
 }
 
 }  // namespace platform::win32

@@ -2,6 +2,8 @@
 // paints its background and hands the focus on; a control paints through
 // its kind's behaviour and turns pointer, key and focus messages into the
 // behaviour's input, then carries out the reaction.
+#include <windows.h>
+#include <shellapi.h>
 #include <windowsx.h>
 
 #include "platform/kinds.h"
@@ -75,7 +77,7 @@ LRESULT BuiltWindow::handleTop(Element& element, UINT message, WPARAM wParam, LP
       PAINTSTRUCT paint;
       HDC dc = BeginPaint(window, &paint);
       Colour background = state_.elements()[0].colour(window_property::kBackgroundColour);
-      paintOffScreen(window, dc, defaultGuiFont(), [&](Canvas& canvas) {
+      paintOffScreen(window, dc, defaultGuiFont(), element.offScreen, [&](Canvas& canvas) {
         canvas.fill({0, 0, canvas.width(), canvas.height()}, backgroundColour(canvas, background));
       });
       EndPaint(window, &paint);
@@ -120,7 +122,7 @@ LRESULT BuiltWindow::handleControl(Element& element, UINT message, WPARAM wParam
     case WM_PAINT: {
       PAINTSTRUCT paint;
       HDC dc = BeginPaint(window, &paint);
-      paintOffScreen(window, dc, defaultGuiFont(),
+      paintOffScreen(window, dc, defaultGuiFont(), element.offScreen,
                      [&](Canvas& canvas) { element.behaviour->paint(canvas, state); });
       EndPaint(window, &paint);
       return 0;
@@ -133,13 +135,18 @@ LRESULT BuiltWindow::handleControl(Element& element, UINT message, WPARAM wParam
       react(element, {InputType::kPointerMove, pointInside(window, lParam),
                       (wParam & MK_LBUTTON) != 0, anyButtonHeld(wParam)});
       return 0;
-    case WM_MOUSELEAVE:
+    case WM_MOUSELEAVE: {
       element.trackingLeave = false;
-      react(element, {InputType::kPointerLeave});
+      bool left = (GetKeyState(VK_LBUTTON) & 0x8000) != 0;
+      bool any = left || (GetKeyState(VK_RBUTTON) & 0x8000) != 0 ||
+                 (GetKeyState(VK_MBUTTON) & 0x8000) != 0;
+      react(element, {InputType::kPointerLeave, false, left, any});
       return 0;
+    }
     case WM_LBUTTONDOWN:
       if (state.definition->tabStop) SetFocus(window);
-      react(element, {InputType::kLeftDown, true, true, true});
+      // Over the control, or anywhere while it holds the capture.
+      react(element, {InputType::kLeftDown, pointInside(window, lParam), true, true});
       return 0;
     case WM_LBUTTONUP:
       react(element, {InputType::kLeftUp, pointInside(window, lParam), false, anyButtonHeld(wParam)});
@@ -188,6 +195,13 @@ void BuiltWindow::react(Element& element, const InputEvent& event) {
     element.releasingCapture = true;
     ReleaseCapture();
     element.releasingCapture = false;
+  }
+  if (!reaction.open.empty()) {
+    // ShellExecute reports success with a value above 32.
+    auto opened = reinterpret_cast<INT_PTR>(ShellExecuteA(window, "open", reaction.open.c_str(),
+                                                          /*lpParameters=*/nullptr,
+                                                          /*lpDirectory=*/nullptr, SW_SHOWNORMAL));
+    if (opened > 32) react(element, {InputType::kAddressOpened});
   }
   // Last: the handler may open a modal dialog or end the program.
   if (reaction.click) fire(state.id, kClickEvent);
