@@ -33,6 +33,9 @@ std::string linkText(const platform::ElementState& link);
 // Hover colour while the pointer is over it, else the visited colour once
 // an address was opened, else the normal colour.
 platform::Colour linkTextColour(const platform::ElementState& link, bool hover, bool visited);
+// What a press on the link opens: the web address for kind 1, "mailto:"
+// and the e-mail address for kind 0; "" (nothing) when that address is empty.
+std::string linkAddress(const platform::ElementState& link);
 
 // A flat SuperBtn's colours: the "In" pair while the pointer is over it or
 // it is pressed, else the "Focus" pair while it has the keyboard focus,
@@ -46,5 +49,16 @@ ButtonColours superButtonColours(const platform::ElementState& button, bool hove
 
 // The push-type PicBtn's states.
 enum class PicBtnState : std::uint8_t { kNormal, kHover, kPressed };
+
+// A PicBtn's pictures, by role, and which of them it has.
+enum class PicBtnPicture : std::uint8_t { kNone, kNormal, kHover, kPressed, kDisabled };
+struct PicBtnPictures {
+  bool normal, hover, pressed, disabled;
+};
+// The picture a PicBtn shows: while enabled, that of its state (hover or
+// pressed) when it has one, else the normal one; while disabled, the
+// disabled one when it has one, else as when enabled; kNone when the
+// chosen picture is missing too.
+PicBtnPicture picBtnPicture(PicBtnState state, bool enabled, PicBtnPictures present);
 
 }  // namespace app::controls

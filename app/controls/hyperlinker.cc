@@ -1,7 +1,9 @@
 // HyperLinker: the background colour, then the link text centred on one
 // line in the colour of its state; a pointing hand over it. The pointer
 // entering sets the hover state and takes the mouse capture, so that the
-// move off the link is seen; leaving clears it.
+// move off the link is seen; leaving clears it. A press opens the link's
+// address with the system's handler; once that worked the link keeps its
+// visited colour. An empty address opens nothing.
 #include "app/controls/controls.h"
 #include "platform/kinds.h"
 
@@ -22,6 +24,14 @@ Colour linkTextColour(const ElementState& link, bool hover, bool visited) {
   return link.colour(link_property::kNormalColour);
 }
 
+std::string linkAddress(const ElementState& link) {
+  if (link.integer(link_property::kLinkKind) == 0) {
+    std::string mail = link.text(link_property::kMailAddress);
+    return mail.empty() ? std::string() : "mailto:" + mail;
+  }
+  return link.text(link_property::kWebAddress);
+}
+
 namespace {
 
 class HyperLinker final : public ControlBehaviour {
@@ -33,22 +43,36 @@ class HyperLinker final : public ControlBehaviour {
     canvas.drawText(all, linkText(link), linkTextColour(link, hover_, visited_), layout);
   }
 
-  Reaction react(const InputEvent& event, const ElementState&) override {
-    if (event.type == InputType::kPointerMove) {
-      if (event.inside && !hover_) {
-        hover_ = true;
-        return {true, Capture::kTake, false};
-      }
-      if (!event.inside && hover_) {
+  Reaction react(const InputEvent& event, const ElementState& link) override {
+    switch (event.type) {
+      case InputType::kPointerMove:
+        if (event.inside && !hover_) {
+          hover_ = true;
+          return {true, Capture::kTake, false, {}};
+        }
+        if (!event.inside && hover_) {
+          hover_ = false;
+          return {true, Capture::kRelease, false, {}};
+        }
+        return {};
+      case InputType::kPointerLeave:
+        if (!hover_) return {};
         hover_ = false;
-        return {true, Capture::kRelease, false};
-      }
+        return {true, Capture::kRelease, false, {}};
+      case InputType::kCaptureLost:
+        if (!hover_) return {};
+        hover_ = false;
+        return {true, Capture::kKeep, false, {}};
+      case InputType::kLeftDown:
+        if (!event.inside || link.disabled) return {};
+        return {false, Capture::kKeep, false, linkAddress(link)};
+      case InputType::kAddressOpened:
+        if (visited_) return {};
+        visited_ = true;
+        return {true, Capture::kKeep, false, {}};
+      default:
+        return {};
     }
-    if (event.type == InputType::kCaptureLost && hover_) {
-      hover_ = false;
-      return {true, Capture::kKeep, false};
-    }
-    return {};
   }
 
   PointerShape pointer(const ElementState&) const override { return PointerShape::kHand; }
