@@ -28,7 +28,7 @@ PREFERRED = "D:\\Brisolan"
 FALLBACK_PARENT = "C:\\Program Files (x86)"
 FALLBACK = FALLBACK_PARENT + "\\Brisolan"
 
-DARK, WHITE, BLACK = (47, 47, 47), (255, 255, 255), (0, 0, 0)
+DARK, WHITE = (47, 47, 47), (255, 255, 255)
 BROWSE_FOCUS, BROWSE_HOVER = (0, 128, 128), (216, 216, 0)
 PICKED = "BrisolanPick"  # a folder made on C: to choose; first in C:'s tree
 
@@ -104,9 +104,7 @@ class SetupWindowTest(E2ETest):
                                   ((400, 150), WHITE),      # pathLabel, right of the text
                                   ((165, 150), WHITE),      # under the hidden finishButton
                                   ((411, 146), BROWSE_FOCUS),  # browseButton with the focus
-                                  ((150, 200), BLACK),      # installButton without a picture
-                                  ((20, 200), DARK),        # the hidden progressFrame
-                                  ((509, 12), BLACK)]:      # closeButton
+                                  ((20, 200), DARK)]:       # the hidden progressFrame
                 self.assertEqual(window.pixel(*where, shot), colour, where)
 
             window.key("Escape")

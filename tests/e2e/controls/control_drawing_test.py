@@ -1,0 +1,288 @@
+#!/usr/bin/python3
+"""How BrisolanSetup.exe's controls draw and react under Wine, read from
+screenshots: the logo blended over the box's background, the picture
+buttons' pictures by pointer state and the install click on release, the
+links' hover colour and pointing hand, the browse button's colours by
+pointer and activation, and a long install directory cut at the label's
+edge. Expected pictures are decoded from app/assets by ImageMagick, not by
+the program's own decoders."""
+import shutil
+import subprocess
+import tempfile
+import time
+from pathlib import Path
+
+import wine_harness
+from wine_harness import E2ETest
+from window_report import read_report
+from x_pointer import pointer_shape
+
+PROGRAM = "BrisolanSetup.exe"
+ASSETS = wine_harness.TOP / "app" / "assets"
+
+# Control ids.
+FRAME, BROWSE, INSTALL, PATH = 0x160117E9, 0x160117D6, 0x160117D5, 0x160117D2
+
+# Places in the window's client area (left, top, width, height).
+LOGO_BOX = (116, 40, 303, 72)
+LOGO_SIZE = (300, 52)
+HINT_LABEL = (116, 104, 303, 24)   # lies over the logo box's bottom 8 rows
+INSTALL_BUTTON = (142, 181, 250, 50)
+CLOSE_BUTTON = (492, 2, 35, 20)
+BROWSE_BUTTON = (409, 144, 64, 24)
+PATH_LABEL = (64, 144, 344, 24)
+LINK1 = (216, 235, 80, 24)
+
+DARK = (47, 47, 47)
+BROWSE_FOCUS, BROWSE_HOVER, BROWSE_OUT = (0, 128, 128), (216, 216, 0), (0, 136, 255)
+YELLOW, ORANGE, WHITE = (255, 255, 0), (255, 128, 0), (255, 255, 255)
+JPEG_TOLERANCE = 4  # two libjpeg builds may round a channel differently
+
+# A folder on C: whose path is far wider than pathLabel; "Brisolan W..." comes
+# first in C:'s tree, and the W's strokes reach from the top of a line to its
+# bottom wherever the label cuts them.
+LONG_FOLDER = "Brisolan " + "W" * 70
+
+
+def centre(rect):
+    left, top, width, height = rect
+    return left + width // 2, top + height // 2
+
+
+def decoded(file: Path, channels: str = "rgb") -> bytes:
+    """FILE's pixels as ImageMagick decodes them, 8 bits per channel."""
+    return subprocess.run([wine_harness.CONVERT, str(file), "-depth", "8", f"{channels}:-"],
+                          capture_output=True, check=True, timeout=30).stdout
+
+
+def region(window, shot, rect) -> bytes:
+    """The RGB bytes of RECT of WINDOW in the screenshot SHOT."""
+    where = window.geometry()
+    left, top, width, height = rect
+    return subprocess.run([wine_harness.CONVERT, str(shot), "-crop",
+                           f"{width}x{height}+{where.x + left}+{where.y + top}", "-depth", "8",
+                           "rgb:-"], capture_output=True, check=True, timeout=30).stdout
+
+
+def largest_difference(a: bytes, b: bytes) -> int:
+    assert len(a) == len(b), (len(a), len(b))
+    return max(abs(x - y) for x, y in zip(a, b))
+
+
+def pixels(rgb: bytes):
+    return [tuple(rgb[i:i + 3]) for i in range(0, len(rgb), 3)]
+
+
+def blend(channel: int, alpha: int, background: int) -> int:
+    return (channel * alpha + background * (255 - alpha)) // 255
+
+
+class ControlDrawingTest(E2ETest):
+    def setUp(self):
+        super().setUp()
+        # D: is an empty folder of this test: an install goes there and is
+        # thrown away with it.
+        self.drive = tempfile.mkdtemp(prefix="drawing-d.")
+        self.addCleanup(shutil.rmtree, self.drive, True)
+        self.map_drive("d", self.drive)
+
+    def start_setup(self):
+        self.session.xdotool("mousemove", 0, 0)  # off the window
+        program = self.start(self.session.bin / PROGRAM)
+        (window,) = self.session.find_windows_of(PROGRAM)
+        window.wait_pixel(*BROWSE_BUTTON[:2], BROWSE_FOCUS, self.shot_path("painted"))
+        return program, window
+
+    def wait_windows(self, count):
+        """The program's COUNT windows; a window that goes while xdotool
+        looks at it makes the search fail, so it is tried again."""
+        deadline = time.monotonic() + 15
+        while True:
+            try:
+                return self.session.find_windows_of(PROGRAM, count)
+            except wine_harness.HarnessError:
+                if time.monotonic() > deadline:
+                    raise
+                time.sleep(0.2)
+
+    def move(self, window, x, y, settle=0.4):
+        self.session.xdotool("mousemove", "--window", window.id, x, y)
+        time.sleep(settle)
+
+    def assert_shows(self, window, shot, rect, picture: Path, others=()):
+        """RECT of the screenshot shows PICTURE, and none of OTHERS."""
+        seen = region(window, shot, rect)
+        self.assertLessEqual(largest_difference(seen, decoded(picture)), JPEG_TOLERANCE,
+                             f"{rect} does not show {picture.name}")
+        for other in others:
+            self.assertGreater(largest_difference(seen, decoded(other)), 64,
+                               f"{rect} shows {other.name}")
+
+    def screen_of(self) -> str:
+        report = read_report(self.session)
+        self.assertIsNotNone(report)
+        shown = {c for c in (FRAME, BROWSE, INSTALL, PATH) if report.controls[c]["visible"]}
+        if shown == {BROWSE, INSTALL, PATH}:
+            return "choose-location"
+        return "installing" if shown == {FRAME} else f"mixed {sorted(shown)}"
+
+    # ---- at start ------------------------------------------------------------------------
+
+    def test_logo_is_blended_over_the_box_background_and_buttons_show_their_pictures(self):
+        program, window = self.start_setup()
+        shot = self.screenshot("start")
+
+        # The logo: each pixel blended over RGB 47, 47, 47 exactly.
+        width, height = LOGO_SIZE
+        left, top = LOGO_BOX[:2]
+        rgba = decoded(ASSETS / "logo.png", "rgba")
+        seen = pixels(region(window, shot, (left, top, width, height)))
+        wrong = []
+        for i, got in enumerate(seen):
+            r, g, b, a = rgba[4 * i:4 * i + 4]
+            expected = tuple(blend(c, a, 47) for c in (r, g, b))
+            if got != expected:
+                wrong.append((i % width, i // width, got, expected, a))
+        self.assertEqual(wrong[:5], [], f"{len(wrong)} logo pixels differ (x, y, seen, wanted, alpha)")
+        alphas = set(rgba[3::4])
+        self.assertTrue({0, 255} <= alphas and len(alphas) > 2, "the logo has partial alpha too")
+
+        # Beside it the 3-pixel strip, below it the box's own rows (the
+        # hint label covers the last 8): the box background.
+        strip = (left + width, top, LOGO_BOX[2] - width, height)
+        below = (left, top + height, LOGO_BOX[2], HINT_LABEL[1] - top - height)
+        self.assertEqual(set(pixels(region(window, shot, strip))), {DARK})
+        self.assertEqual(set(pixels(region(window, shot, below))), {DARK})
+        self.assertEqual(below[3], 12)
+
+        # The picture buttons at rest: I1 and C1; the browse button has the focus.
+        self.assert_shows(window, shot, INSTALL_BUTTON, ASSETS / "install.jpg",
+                          [ASSETS / "install_hover.jpg"])
+        self.assert_shows(window, shot, CLOSE_BUTTON, ASSETS / "close.jpg")
+        self.assertEqual(window.pixel(*BROWSE_BUTTON[:2], shot), BROWSE_FOCUS)
+        window.key("Escape")
+        self.assertEqual(program.wait(), 0)
+
+    # ---- picture buttons -------------------------------------------------------------------
+
+    def test_picture_buttons_follow_the_pointer_and_a_drag_off_clicks_nothing(self):
+        program, window = self.start_setup()
+        install, install_hover = ASSETS / "install.jpg", ASSETS / "install_hover.jpg"
+        on_install = centre(INSTALL_BUTTON)
+        off = (20, 100)  # the window's background
+
+        self.move(window, *on_install)
+        self.assert_shows(window, self.screenshot("install-hover"), INSTALL_BUTTON, install_hover,
+                          [install])
+        self.session.xdotool("mousedown", 1)
+        time.sleep(0.4)
+        self.assert_shows(window, self.screenshot("install-held"), INSTALL_BUTTON, install,
+                          [install_hover])
+        # Dragged off and released elsewhere: nothing, and I1 again.
+        self.move(window, *off)
+        self.session.xdotool("mouseup", 1)
+        time.sleep(1.5)  # the install handler switches screens at once; give it time
+        self.assert_shows(window, self.screenshot("dragged-off"), INSTALL_BUTTON, install,
+                          [install_hover])
+        self.assertEqual(self.screen_of(), "choose-location")
+
+        # The close button: C2 under the pointer, C1 once it is off.
+        close, close_hover = ASSETS / "close.jpg", ASSETS / "close_hover.jpg"
+        self.move(window, *centre(CLOSE_BUTTON))
+        self.assert_shows(window, self.screenshot("close-hover"), CLOSE_BUTTON, close_hover, [close])
+        self.move(window, *off)
+        self.assert_shows(window, self.screenshot("close-off"), CLOSE_BUTTON, close, [close_hover])
+        window.key("Escape")
+        self.assertEqual(program.wait(), 0)
+
+    # ---- links ---------------------------------------------------------------------------
+
+    def test_link_turns_orange_with_a_pointing_hand_and_a_press_does_nothing(self):
+        program, window = self.start_setup()
+        before = region(window, self.screenshot("link-before"), LINK1)
+        self.assertIn(YELLOW, pixels(before))
+        self.move(window, 20, 100)
+        arrow = pointer_shape(self.session.display)
+
+        self.move(window, *centre(LINK1))
+        hovered = pixels(region(window, self.screenshot("link-hover"), LINK1))
+        hand = pointer_shape(self.session.display)
+        self.assertIn(ORANGE, hovered)
+        self.assertNotIn(YELLOW, hovered)
+        self.assertEqual((arrow.name, hand.name), ("left_ptr", "hand2"),
+                         "the arrow, then the pointing hand, as Wine names X cursors")
+        self.assertNotEqual(hand.pixels, arrow.pixels)
+        # The hot spot is at the fingertip: near the top of the hand's image.
+        self.assertLessEqual(hand.hot_spot[1] - hand.top_opaque_row(), 3, hand.hot_spot)
+
+        # Pressing it opens nothing (its address is empty) and marks nothing visited.
+        self.session.xdotool("click", 1)
+        time.sleep(0.5)
+        self.assertEqual(len(self.session.windows_of(PROGRAM)), 1)
+        self.move(window, 20, 100)
+        after = region(window, self.screenshot("link-after"), LINK1)
+        self.assertEqual(after, before)  # the normal colour, not the visited white
+        self.assertEqual(pointer_shape(self.session.display).name, "left_ptr")
+        self.assertTrue(program.running())
+        window.key("Escape")
+        self.assertEqual(program.wait(), 0)
+
+    # ---- the browse button ----------------------------------------------------------------
+
+    def test_browse_button_colour_follows_focus_pointer_and_activation(self):
+        program, window = self.start_setup()
+        corner = BROWSE_BUTTON[:2]
+        self.assertEqual(window.pixel(*corner), BROWSE_FOCUS)
+        self.move(window, *centre(BROWSE_BUTTON))
+        self.assertEqual(window.pixel(*corner), BROWSE_HOVER)
+        self.move(window, 20, 100)
+        self.assertEqual(window.pixel(*corner), BROWSE_FOCUS)
+
+        # Another program's window is activated: the setup window is inactive.
+        other = self.start(self.session.bin / "harness_window.exe", "drawing other window")
+        self.session.find_window("drawing other window")
+        window.wait_pixel(*corner, BROWSE_OUT, self.shot_path("inactive"))
+        window.click(20, 100)  # active again: the focus is back on the button
+        window.wait_pixel(*corner, BROWSE_FOCUS, self.shot_path("active-again"))
+        other.kill()
+        window.key("Escape")
+        self.assertEqual(program.wait(), 0)
+
+    # ---- pathLabel -----------------------------------------------------------------------
+
+    def test_long_install_directory_is_cut_at_the_label_edge_on_one_line(self):
+        folder = self.session.unix_path("C:\\" + LONG_FOLDER)
+        folder.mkdir(exist_ok=True)
+        self.addCleanup(shutil.rmtree, folder, True)
+        program, window = self.start_setup()
+        window.click(*centre(BROWSE_BUTTON))
+        _, dialog = self.wait_windows(2)
+        # Desktop -> My Computer, expanded -> (C:), expanded -> its first folder.
+        dialog.key("shift+Tab", "End", "Right", "Down", "Right", "Down")
+        time.sleep(0.5)
+        self.session.xdotool("key", "--window", dialog.id, "Return")
+        self.wait_windows(1)
+        report = read_report(self.session)
+        self.assertEqual(report.controls[PATH]["text"], "C:\\" + LONG_FOLDER)
+        time.sleep(0.5)
+
+        label = pixels(region(window, self.screenshot("long-directory"), PATH_LABEL))
+        width, height = PATH_LABEL[2:]
+        ink = [(i % width, i // width) for i, p in enumerate(label) if p != WHITE]
+        columns = {x for x, _ in ink}
+        rows = sorted({y for _, y in ink})
+        # One line, centred: every drawn pixel in one band of rows.
+        self.assertLessEqual(rows[-1] - rows[0] + 1, 16, rows)
+        self.assertTrue(rows[0] > 0 and rows[-1] < height - 1, rows)
+        # Cut at the edge: the text runs into the last columns, and what is
+        # drawn there is letters (strokes as tall as the W's), not the dots
+        # of an ellipsis.
+        self.assertTrue({width - 2, width - 1} & columns, "the text stops before the edge")
+        edge_rows = {y for x, y in ink if x >= width - 12}
+        self.assertGreater(len(edge_rows), 6, sorted(edge_rows))
+        window.key("Escape")
+        self.assertEqual(program.wait(), 0)
+
+
+if __name__ == "__main__":
+    wine_harness.main()
