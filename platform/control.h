@@ -50,7 +50,7 @@ struct Reaction {
   bool redraw = false;           // paint the control again, at once
   Capture capture = Capture::kKeep;
   bool click = false;            // fire the control's click event (after the redraw)
-  std::string open;              // an address for the system's default handler, or none
+  std::string open{};            // an address for the system's default handler, or none
 };
 
 // ---- The behaviour ------------------------------------------------------------------------

@@ -195,6 +195,16 @@ class ControlDrawingTest(E2ETest):
         window.key("Escape")
         self.assertEqual(program.wait(), 0)
 
+    def test_install_runs_on_release_over_the_install_button(self):
+        program, window = self.start_setup()
+        self.move(window, *centre(INSTALL_BUTTON))
+        self.session.xdotool("click", 1)
+        deadline = time.monotonic() + 10
+        while (screen := self.screen_of()) != "installing" and time.monotonic() < deadline:
+            time.sleep(0.2)
+        self.assertEqual(screen, "installing")
+        program.kill()  # the install itself is the install test's concern
+
     # ---- links ---------------------------------------------------------------------------
 
     def test_link_turns_orange_with_a_pointing_hand_and_a_press_does_nothing(self):
