@@ -49,6 +49,7 @@ ArchiveResult openSource(const void* from, std::uint32_t length, std::int32_t ki
       const port::FileHandle opened = os.openForRead(static_cast<const char*>(from));
       if (opened == port::kInvalidHandle) return ARC_FILE_OPEN_FAILED;
       adoptHandle(source, opened);
+      source.positionIsPrivate = true;  // no one else holds this handle
       return ARC_OK;
     }
     case KIND_MEMORY:

@@ -12,8 +12,17 @@ bool sourceSeek(ByteSource& source, std::int64_t distance, port::SeekOrigin orig
     if (distance < -static_cast<std::int64_t>(kMaxPosition) - 1 || distance > kMaxPosition) {
       return false;
     }
-    return port::current().seek(source.handle, static_cast<std::int32_t>(distance), origin,
-                                newPosition);
+    if (origin == port::SeekOrigin::kStart && distance >= 0 &&
+        distance == source.handlePosition) {
+      if (newPosition != nullptr) *newPosition = static_cast<std::uint32_t>(distance);
+      return true;
+    }
+    std::uint32_t reached = 0;
+    const bool moved =
+        port::current().seek(source.handle, static_cast<std::int32_t>(distance), origin, &reached);
+    source.handlePosition = moved && source.positionIsPrivate ? std::int64_t{reached} : -1;
+    if (moved && newPosition != nullptr) *newPosition = reached;
+    return moved;
   }
   std::int64_t base = 0;
   if (origin == port::SeekOrigin::kCurrent) base = source.blockPosition;
@@ -27,11 +36,14 @@ bool sourceSeek(ByteSource& source, std::int64_t distance, port::SeekOrigin orig
 
 std::uint32_t sourceRead(ByteSource& source, void* buffer, std::uint32_t size) {
   if (source.isHandle) {
+    if (size == 0) return 0;  // an empty extra field: nothing to ask the platform for
     std::uint32_t got = 0;
     if (!port::current().read(source.handle, buffer, size, &got)) {
       source.error = true;
+      source.handlePosition = -1;
       return 0;
     }
+    if (source.handlePosition >= 0) source.handlePosition += got;
     return got;
   }
   if (source.blockPosition >= source.blockLength) return 0;
@@ -56,6 +68,7 @@ void sourceClose(ByteSource& source) {
     port::current().close(source.handle);
   }
   source.handle = port::kInvalidHandle;
+  source.handlePosition = -1;
   source.block = nullptr;
   source.blockLength = 0;
   source.blockPosition = 0;

@@ -2,6 +2,7 @@
 // data before the archive, and their refusals.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "port/fault_port.h"
@@ -143,6 +144,44 @@ TEST(ArchiveOpen, HandleFailuresFromAFaultPort) {
   EXPECT_EQ(archiveOpen(&callers, 0, KIND_HANDLE), nullptr);
   EXPECT_EQ(archiveLastResult(), ARC_READ_FAILED);
   EXPECT_EQ(faults.openHandleCount(), 0u) << "the duplicate is closed on failure";
+  port::current().close(callers);
+}
+
+// A file opened by name is the reader's alone: an entry's input pieces follow
+// each other without a move between them. A caller's handle shares its file
+// position with the reader's duplicate, so there the reader moves before
+// every piece, however the caller moved the handle in between.
+TEST(ArchiveOpen, FilePositionIsTrustedOnlyWhenNoOneElseMovesIt) {
+  ScratchDir scratch;
+  const std::string data = reader_test::noisyBytes(100000);  // about seven input pieces
+  Archive zip;
+  zip.add("big", data, zipforge::kDeflated);
+  const std::string path = scratch.child("big.zip");
+  ASSERT_TRUE(zipforge::writeFile(scratch.nativeChild("big.zip"), zip.build()));
+  port::FaultPort counting(port::current());
+  port::ScopedPortOverride use(counting);
+
+  OpenArchive byName(reader_test::openFile(path));
+  ASSERT_TRUE(byName);
+  ArchiveEntry entry{};
+  ASSERT_EQ(archiveGetEntry(byName.get(), 0, &entry), ARC_OK);
+  const std::uint32_t seeksBefore = counting.calls(port::CallKind::kSeek);
+  EXPECT_EQ(reader_test::readThroughMemory(byName.get(), 0, 30000, entry.uncompressedSize).data,
+            data);
+  EXPECT_EQ(counting.calls(port::CallKind::kSeek) - seeksBefore, 2u)
+      << "the local header, then the first piece; the others follow on";
+
+  port::FileHandle callers = port::current().openForRead(path.c_str());
+  OpenArchive byHandle(archiveOpen(&callers, 0, KIND_HANDLE));
+  ASSERT_TRUE(byHandle);
+  std::string read;
+  std::string piece(1000, '\0');
+  while (archiveExtractEntry(byHandle.get(), 0, piece.data(), 1000, KIND_MEMORY) ==
+         ARC_MORE_DATA) {
+    read.append(piece, 0, std::min<std::size_t>(1000, data.size() - read.size()));
+    ASSERT_TRUE(port::current().seek(callers, 0, port::SeekOrigin::kStart, nullptr));
+  }
+  EXPECT_EQ(read, data);
   port::current().close(callers);
 }
 
