@@ -5,9 +5,9 @@
 //
 //   extract_raw_inflate_bench ARCHIVE [PIECE]
 //
-// Without PIECE each entry is inflated into one buffer as large as the
-// largest entry (the best zlib can do); with PIECE into pieces of that many
-// bytes, as an extraction that writes fixed pieces must. Prints the entries
+// Each entry is inflated into pieces of PIECE bytes (default: one buffer as
+// large as the largest entry). Pieces of 32 KiB or more spare zlib the copy
+// of every byte into its window; 256 KiB pieces also stay in the cache. Prints the entries
 // and bytes done and the time taken; exit status 1 when an entry does not
 // inflate to its size and CRC-32, 2 for a usage or reading error.
 #include <zlib.h>
@@ -27,12 +27,13 @@ namespace {
 bool readWholeFile(const char* path, std::vector<std::uint8_t>* bytes) {
   std::FILE* file = std::fopen(path, "rb");
   if (file == nullptr) return false;
-  std::uint8_t chunk[1 << 16];
-  std::size_t got = 0;
-  while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0) {
-    bytes->insert(bytes->end(), chunk, chunk + got);
+  bool ok = std::fseek(file, 0, SEEK_END) == 0;
+  const long size = ok ? std::ftell(file) : -1;
+  ok = size >= 0 && std::fseek(file, 0, SEEK_SET) == 0;
+  if (ok) {
+    bytes->resize(static_cast<std::size_t>(size));
+    ok = std::fread(bytes->data(), 1, bytes->size(), file) == bytes->size();
   }
-  const bool ok = std::ferror(file) == 0;
   std::fclose(file);
   return ok;
 }
