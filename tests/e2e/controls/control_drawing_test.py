@@ -21,13 +21,14 @@ PROGRAM = "BrisolanSetup.exe"
 ASSETS = wine_harness.TOP / "app" / "assets"
 
 # Control ids.
-FRAME, BROWSE, INSTALL, PATH = 0x160117E9, 0x160117D6, 0x160117D5, 0x160117D2
+FINISH, FRAME, BROWSE, INSTALL, PATH = 0x160117EB, 0x160117E9, 0x160117D6, 0x160117D5, 0x160117D2
 
 # Places in the window's client area (left, top, width, height).
 LOGO_BOX = (116, 40, 303, 72)
 LOGO_SIZE = (300, 52)
 HINT_LABEL = (116, 104, 303, 24)   # lies over the logo box's bottom 8 rows
 INSTALL_BUTTON = (142, 181, 250, 50)
+FINISH_BUTTON = (160, 144, 220, 80)
 CLOSE_BUTTON = (492, 2, 35, 20)
 BROWSE_BUTTON = (409, 144, 64, 24)
 PATH_LABEL = (64, 144, 344, 24)
@@ -121,10 +122,16 @@ class ControlDrawingTest(E2ETest):
     def screen_of(self) -> str:
         report = read_report(self.session)
         self.assertIsNotNone(report)
-        shown = {c for c in (FRAME, BROWSE, INSTALL, PATH) if report.controls[c]["visible"]}
-        if shown == {BROWSE, INSTALL, PATH}:
-            return "choose-location"
-        return "installing" if shown == {FRAME} else f"mixed {sorted(shown)}"
+        shown = {c for c in (FINISH, FRAME, BROWSE, INSTALL, PATH) if report.controls[c]["visible"]}
+        screens = {frozenset({BROWSE, INSTALL, PATH}): "choose-location",
+                   frozenset({FRAME}): "installing", frozenset({FINISH}): "finished"}
+        return screens.get(frozenset(shown), f"mixed {sorted(shown)}")
+
+    def wait_screen(self, screen, timeout):
+        deadline = time.monotonic() + timeout
+        while (seen := self.screen_of()) != screen and time.monotonic() < deadline:
+            time.sleep(0.3)
+        self.assertEqual(seen, screen)
 
     # ---- at start ------------------------------------------------------------------------
 
@@ -199,11 +206,31 @@ class ControlDrawingTest(E2ETest):
         program, window = self.start_setup()
         self.move(window, *centre(INSTALL_BUTTON))
         self.session.xdotool("click", 1)
-        deadline = time.monotonic() + 10
-        while (screen := self.screen_of()) != "installing" and time.monotonic() < deadline:
-            time.sleep(0.2)
-        self.assertEqual(screen, "installing")
+        self.wait_screen("installing", 10)
         program.kill()  # the install itself is the install test's concern
+
+    def test_finish_button_shows_f_in_every_state(self):
+        # A real install into this test's D: leads to the finished screen.
+        program, window = self.start_setup()
+        self.move(window, *centre(INSTALL_BUTTON))
+        self.session.xdotool("click", 1)
+        self.move(window, 20, 100)
+        self.wait_screen("finished", 240)
+        finish = ASSETS / "finish.jpg"
+        self.assert_shows(window, self.screenshot("finish"), FINISH_BUTTON, finish)
+        self.move(window, *centre(FINISH_BUTTON))
+        self.assert_shows(window, self.screenshot("finish-hover"), FINISH_BUTTON, finish)
+        self.session.xdotool("mousedown", 1)
+        time.sleep(0.4)
+        self.assert_shows(window, self.screenshot("finish-held"), FINISH_BUTTON, finish)
+        self.move(window, 20, 100)
+        self.assert_shows(window, self.screenshot("finish-dragged-off"), FINISH_BUTTON, finish)
+        self.session.xdotool("mouseup", 1)
+        time.sleep(1)
+        self.assertEqual(self.screen_of(), "finished")  # released off it: nothing ran
+        self.assertTrue(program.running())
+        window.key("Escape")
+        self.assertEqual(program.wait(), 0)
 
     # ---- links ---------------------------------------------------------------------------
 
