@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <iterator>
 #include <map>
 #include <memory>
 
@@ -78,13 +79,13 @@ void appendRandom(std::string& out, std::size_t size, Random& random) {
   }
 }
 
-// Mixed content: 4 KiB pieces, 72 in 100 random, the rest text, like a
+// Mixed content: 4 KiB pieces, 71 in 100 random, the rest text, like a
 // game's pack file of compressed and plain resources.
 void appendMixed(std::string& out, std::size_t size, Random& random) {
   constexpr std::size_t kPiece = 4096;
   while (out.size() < size) {
     const std::size_t piece = std::min(kPiece, size - out.size());
-    if (random.below(100) < 72) {
+    if (random.below(100) < 71) {
       appendRandom(out, piece, random);
     } else {
       appendText(out, out.size() + piece, random);
@@ -222,7 +223,8 @@ std::vector<Node> tree() {
 
 inline constexpr int kBigFiles = 34;         // files over 1 MiB, the largest among them
 inline constexpr int kRandomFiles = 126;     // files deflate cannot shrink
-inline constexpr int kRandomBigFiles = 9;    // of them over 1 MiB
+// The big files (by their place among the big ones) that are random bytes.
+inline constexpr std::size_t kRandomBigFiles[] = {1, 2, 5, 9, 13, 17, 21, 25, 29};
 
 // Sizes and kinds for the files in `nodes` order; Bin/Kelvoro.exe (index
 // `programIndex` among the files) keeps `programSize`. The sizes add up to
@@ -252,7 +254,9 @@ std::vector<FilePlan> planFiles(const std::vector<Node>& nodes, std::size_t prog
   double size = 1.1 * 1048576.0;
   for (std::size_t i = 0; i < big.size(); ++i, size *= 1.065) {
     plans[big[i]].size = static_cast<std::uint32_t>(size);
-    plans[big[i]].kind = i % 4 == 1 && i / 4 < kRandomBigFiles ? Kind::kRandom : Kind::kText;
+    const bool isRandom = std::find(std::begin(kRandomBigFiles), std::end(kRandomBigFiles), i) !=
+                          std::end(kRandomBigFiles);
+    plans[big[i]].kind = isRandom ? Kind::kRandom : Kind::kText;
   }
   const std::size_t largest = dataFiles[dataFiles.size() - 2];
   plans[largest].size = kSampleLargestFile;
