@@ -110,14 +110,39 @@ class ControlDrawingTest(E2ETest):
         self.session.xdotool("mousemove", "--window", window.id, x, y)
         time.sleep(settle)
 
-    def assert_shows(self, window, shot, rect, picture: Path, others=()):
-        """RECT of the screenshot shows PICTURE, and none of OTHERS."""
-        seen = region(window, shot, rect)
-        self.assertLessEqual(largest_difference(seen, decoded(picture)), JPEG_TOLERANCE,
+    def assert_shows(self, window, label, rect, picture: Path, others=(), timeout=5):
+        """RECT of the window comes to show PICTURE, and none of OTHERS
+        (screenshots named LABEL until it does, or TIMEOUT seconds)."""
+        wanted = decoded(picture)
+        deadline = time.monotonic() + timeout
+        while True:
+            seen = region(window, self.screenshot(label), rect)
+            if largest_difference(seen, wanted) <= JPEG_TOLERANCE or time.monotonic() > deadline:
+                break
+            time.sleep(0.2)
+        self.assertLessEqual(largest_difference(seen, wanted), JPEG_TOLERANCE,
                              f"{rect} does not show {picture.name}")
         for other in others:
             self.assertGreater(largest_difference(seen, decoded(other)), 64,
                                f"{rect} shows {other.name}")
+
+    def wait_pointer(self, name, timeout=5):
+        """The pointer's shape once it is NAME (or after TIMEOUT seconds)."""
+        deadline = time.monotonic() + timeout
+        while (shape := pointer_shape(self.session.display)).name != name:
+            if time.monotonic() > deadline:
+                break
+            time.sleep(0.1)
+        return shape
+
+    def wait_region(self, window, label, rect, done, timeout=5):
+        """The pixels of RECT once DONE(pixels) holds (or after TIMEOUT seconds)."""
+        deadline = time.monotonic() + timeout
+        while not done(seen := pixels(region(window, self.screenshot(label), rect))):
+            if time.monotonic() > deadline:
+                break
+            time.sleep(0.2)
+        return seen
 
     def screen_of(self) -> str:
         report = read_report(self.session)
@@ -137,20 +162,18 @@ class ControlDrawingTest(E2ETest):
 
     def test_logo_is_blended_over_the_box_background_and_buttons_show_their_pictures(self):
         program, window = self.start_setup()
-        shot = self.screenshot("start")
-
         # The logo: each pixel blended over RGB 47, 47, 47 exactly.
         width, height = LOGO_SIZE
         left, top = LOGO_BOX[:2]
         rgba = decoded(ASSETS / "logo.png", "rgba")
-        seen = pixels(region(window, shot, (left, top, width, height)))
-        wrong = []
-        for i, got in enumerate(seen):
-            r, g, b, a = rgba[4 * i:4 * i + 4]
-            expected = tuple(blend(c, a, 47) for c in (r, g, b))
-            if got != expected:
-                wrong.append((i % width, i // width, got, expected, a))
+        expected = [tuple(blend(c, rgba[i + 3], 47) for c in rgba[i:i + 3])
+                    for i in range(0, len(rgba), 4)]
+        seen = self.wait_region(window, "logo", (left, top, width, height),
+                                lambda seen: seen == expected)
+        wrong = [(i % width, i // width, got, want, rgba[4 * i + 3])
+                 for i, (got, want) in enumerate(zip(seen, expected)) if got != want]
         self.assertEqual(wrong[:5], [], f"{len(wrong)} logo pixels differ (x, y, seen, wanted, alpha)")
+        shot = self.screenshot("start")
         alphas = set(rgba[3::4])
         self.assertTrue({0, 255} <= alphas and len(alphas) > 2, "the logo has partial alpha too")
 
@@ -163,9 +186,9 @@ class ControlDrawingTest(E2ETest):
         self.assertEqual(below[3], 12)
 
         # The picture buttons at rest: I1 and C1; the browse button has the focus.
-        self.assert_shows(window, shot, INSTALL_BUTTON, ASSETS / "install.jpg",
+        self.assert_shows(window, "install", INSTALL_BUTTON, ASSETS / "install.jpg",
                           [ASSETS / "install_hover.jpg"])
-        self.assert_shows(window, shot, CLOSE_BUTTON, ASSETS / "close.jpg")
+        self.assert_shows(window, "close", CLOSE_BUTTON, ASSETS / "close.jpg")
         self.assertEqual(window.pixel(*BROWSE_BUTTON[:2], shot), BROWSE_FOCUS)
         window.key("Escape")
         self.assertEqual(program.wait(), 0)
@@ -179,26 +202,25 @@ class ControlDrawingTest(E2ETest):
         off = (20, 100)  # the window's background
 
         self.move(window, *on_install)
-        self.assert_shows(window, self.screenshot("install-hover"), INSTALL_BUTTON, install_hover,
+        self.assert_shows(window, "install-hover", INSTALL_BUTTON, install_hover,
                           [install])
         self.session.xdotool("mousedown", 1)
-        time.sleep(0.4)
-        self.assert_shows(window, self.screenshot("install-held"), INSTALL_BUTTON, install,
+        self.assert_shows(window, "install-held", INSTALL_BUTTON, install,
                           [install_hover])
         # Dragged off and released elsewhere: nothing, and I1 again.
         self.move(window, *off)
         self.session.xdotool("mouseup", 1)
         time.sleep(1.5)  # the install handler switches screens at once; give it time
-        self.assert_shows(window, self.screenshot("dragged-off"), INSTALL_BUTTON, install,
+        self.assert_shows(window, "dragged-off", INSTALL_BUTTON, install,
                           [install_hover])
         self.assertEqual(self.screen_of(), "choose-location")
 
         # The close button: C2 under the pointer, C1 once it is off.
         close, close_hover = ASSETS / "close.jpg", ASSETS / "close_hover.jpg"
         self.move(window, *centre(CLOSE_BUTTON))
-        self.assert_shows(window, self.screenshot("close-hover"), CLOSE_BUTTON, close_hover, [close])
+        self.assert_shows(window, "close-hover", CLOSE_BUTTON, close_hover, [close])
         self.move(window, *off)
-        self.assert_shows(window, self.screenshot("close-off"), CLOSE_BUTTON, close, [close_hover])
+        self.assert_shows(window, "close-off", CLOSE_BUTTON, close, [close_hover])
         window.key("Escape")
         self.assertEqual(program.wait(), 0)
 
@@ -217,14 +239,13 @@ class ControlDrawingTest(E2ETest):
         self.move(window, 20, 100)
         self.wait_screen("finished", 240)
         finish = ASSETS / "finish.jpg"
-        self.assert_shows(window, self.screenshot("finish"), FINISH_BUTTON, finish)
+        self.assert_shows(window, "finish", FINISH_BUTTON, finish)
         self.move(window, *centre(FINISH_BUTTON))
-        self.assert_shows(window, self.screenshot("finish-hover"), FINISH_BUTTON, finish)
+        self.assert_shows(window, "finish-hover", FINISH_BUTTON, finish)
         self.session.xdotool("mousedown", 1)
-        time.sleep(0.4)
-        self.assert_shows(window, self.screenshot("finish-held"), FINISH_BUTTON, finish)
+        self.assert_shows(window, "finish-held", FINISH_BUTTON, finish)
         self.move(window, 20, 100)
-        self.assert_shows(window, self.screenshot("finish-dragged-off"), FINISH_BUTTON, finish)
+        self.assert_shows(window, "finish-dragged-off", FINISH_BUTTON, finish)
         self.session.xdotool("mouseup", 1)
         time.sleep(1)
         self.assertEqual(self.screen_of(), "finished")  # released off it: nothing ran
@@ -239,11 +260,11 @@ class ControlDrawingTest(E2ETest):
         before = region(window, self.screenshot("link-before"), LINK1)
         self.assertIn(YELLOW, pixels(before))
         self.move(window, 20, 100)
-        arrow = pointer_shape(self.session.display)
+        arrow = self.wait_pointer("left_ptr")
 
         self.move(window, *centre(LINK1))
-        hovered = pixels(region(window, self.screenshot("link-hover"), LINK1))
-        hand = pointer_shape(self.session.display)
+        hovered = self.wait_region(window, "link-hover", LINK1, lambda seen: ORANGE in seen)
+        hand = self.wait_pointer("hand2")
         self.assertIn(ORANGE, hovered)
         self.assertNotIn(YELLOW, hovered)
         self.assertEqual((arrow.name, hand.name), ("left_ptr", "hand2"),
@@ -257,9 +278,9 @@ class ControlDrawingTest(E2ETest):
         time.sleep(0.5)
         self.assertEqual(len(self.session.windows_of(PROGRAM)), 1)
         self.move(window, 20, 100)
-        after = region(window, self.screenshot("link-after"), LINK1)
-        self.assertEqual(after, before)  # the normal colour, not the visited white
-        self.assertEqual(pointer_shape(self.session.display).name, "left_ptr")
+        after = self.wait_region(window, "link-after", LINK1, lambda seen: ORANGE not in seen)
+        self.assertEqual(after, pixels(before))  # the normal colour, not the visited white
+        self.assertEqual(self.wait_pointer("left_ptr").name, "left_ptr")
         self.assertTrue(program.running())
         window.key("Escape")
         self.assertEqual(program.wait(), 0)
@@ -271,9 +292,9 @@ class ControlDrawingTest(E2ETest):
         corner = BROWSE_BUTTON[:2]
         self.assertEqual(window.pixel(*corner), BROWSE_FOCUS)
         self.move(window, *centre(BROWSE_BUTTON))
-        self.assertEqual(window.pixel(*corner), BROWSE_HOVER)
+        window.wait_pixel(*corner, BROWSE_HOVER, self.shot_path("hover"))
         self.move(window, 20, 100)
-        self.assertEqual(window.pixel(*corner), BROWSE_FOCUS)
+        window.wait_pixel(*corner, BROWSE_FOCUS, self.shot_path("off"))
 
         # Another program's window is activated: the setup window is inactive.
         other = self.start(self.session.bin / "harness_window.exe", "drawing other window")
