@@ -1,0 +1,247 @@
+"""One run of the real BrisolanSetup.exe under the session's Wine, driven
+through its screens: for the end-to-end tests, `make run` and the
+benchmark.
+
+    run = SetupRun.start(session, d_drive=folder)   # D: mapped: D:\\Brisolan
+    run.install()                                  # click installButton
+    run.wait_finished()
+    run.finish()                                   # click finishButton
+    assert run.wait_exit() == 0
+
+The install directory is chosen by the drives: with `d_drive` a folder
+mapped as D: (the default D:\\Brisolan is made there), without it D: is
+unmapped and the default is C:\\Program Files (x86)\\Brisolan. A test that
+wants another directory opens the folder dialog itself. window_report.exe
+(tests/e2e/setup_window) reads the window's controls, install_report.exe
+(tests/e2e/install) the message box, shortcuts and attributes.
+"""
+from __future__ import annotations
+
+import calendar
+import hashlib
+import subprocess
+import tempfile
+import time
+import zipfile
+from pathlib import Path
+
+from window_report import Report, read_report
+from wine_harness import HarnessError, Session
+
+PROGRAM = "BrisolanSetup.exe"
+MESSAGE_TITLE = "Brisolan 安装程序"
+PRODUCT_TITLE = "Brisolan"  # the window of the sample product's Bin\\Kelvoro.exe
+
+# Control ids, and where to click the buttons (their centres).
+FINISH, FRAME, BAR = 0x160117EB, 0x160117E9, 0x160117EA
+BROWSE, INSTALL, PATH, CLOSE = 0x160117D6, 0x160117D5, 0x160117D2, 0x16010002
+INSTALL_AT, FINISH_AT, CLOSE_AT, BROWSE_AT = (267, 206), (270, 184), (509, 12), (441, 156)
+
+PREFERRED = "D:\\Brisolan"
+FALLBACK = "C:\\Program Files (x86)\\Brisolan"
+
+
+class Controls:
+    """The setup window's controls as window_report.exe reads them, and which
+    screen they make."""
+
+    def __init__(self, report: Report):
+        self.report = report
+        self.visible = {c: v["visible"] for c, v in report.controls.items()}
+
+    @property
+    def screen(self) -> str:
+        """"choose-location", "installing", "finished" or "mixed"."""
+        shown = {c for c in (FINISH, FRAME, INSTALL, PATH, BROWSE) if self.visible.get(c)}
+        if shown == {INSTALL, PATH, BROWSE}:
+            return "choose-location"
+        if shown == {FRAME}:
+            return "installing"
+        if shown == {FINISH}:
+            return "finished"
+        return "mixed"
+
+    @property
+    def bar_width(self) -> int:
+        return self.report.controls[BAR]["rect"][2]
+
+    def caption(self, control: int = PATH) -> str:
+        return self.report.caption(control)
+
+
+def read_controls(session: Session) -> Controls | None:
+    """The setup window's controls, or None when there is no such window."""
+    report = read_report(session)
+    return None if report is None else Controls(report)
+
+
+class SetupRun:
+    """A started BrisolanSetup.exe and its window."""
+
+    def __init__(self, session: Session, program, window):
+        self.session = session
+        self.program = program
+        self.window = window
+        self.clicked_install_at: float | None = None
+
+    @classmethod
+    def start(cls, session: Session, d_drive=None, starter=None) -> "SetupRun":
+        """Starts the setup with D: mapped to the folder D_DRIVE, or with no
+        D: when it is None. STARTER (default session.start) starts the
+        program, so a test can have it ended with the test."""
+        if d_drive is None:
+            session.unmap_drive("d")
+        else:
+            session.map_drive("d", d_drive)
+        session.xdotool("mousemove", 0, 0)  # no control under the pointer
+        program = (starter or session.start)(session.bin / PROGRAM)
+        (window,) = session.find_windows_of(PROGRAM)
+        run = cls(session, program, window)
+        run.wait_for(lambda c: c.screen == "choose-location", 15, "the choose-location screen")
+        return run
+
+    # ---- what it shows ---------------------------------------------------------------
+    def controls(self) -> Controls | None:
+        return read_controls(self.session)
+
+    def install_directory(self) -> str:
+        return self.controls().caption()
+
+    def wait_for(self, condition, timeout: float, what: str) -> Controls:
+        """Polls the controls until CONDITION(controls) holds."""
+        deadline = time.monotonic() + timeout
+        while True:
+            seen = self.controls()
+            if seen is not None and condition(seen):
+                return seen
+            if time.monotonic() > deadline:
+                state = "no window" if seen is None else f"{seen.screen}, bar {seen.bar_width}"
+                raise HarnessError(f"no {what} within {timeout} s ({state})")
+            time.sleep(0.1)
+
+    def wait_screen(self, screen: str, timeout: float = 120) -> Controls:
+        return self.wait_for(lambda c: c.screen == screen, timeout, f"{screen} screen")
+
+    def wait_finished(self, timeout: float = 180) -> Controls:
+        return self.wait_screen("finished", timeout)
+
+    def message(self, timeout: float = 120) -> str | None:
+        """The text of the setup's message box once it shows; None when none
+        shows within TIMEOUT seconds or the program ends first."""
+        deadline = time.monotonic() + timeout
+        while time.monotonic() < deadline and self.program.running():
+            result = self.session.run(self.session.bin / "install_report.exe", "message",
+                                      MESSAGE_TITLE, timeout=30)
+            if result.code == 0 and result.stdout.strip():
+                return result.stdout.decode("gbk", errors="replace").replace("\r\n", "\n").strip()
+            time.sleep(0.2)
+        return None
+
+    def dismiss_message(self) -> None:
+        """Presses OK in the message box."""
+        (box,) = self.session.windows_titled(MESSAGE_TITLE)
+        self.session.xdotool("key", "--window", box.id, "Return")
+        box.wait_gone()
+
+    # ---- what the user does ----------------------------------------------------------
+    def install(self) -> None:
+        self.window.click(*INSTALL_AT)
+        self.clicked_install_at = time.monotonic()
+
+    def finish(self) -> None:
+        self.window.click(*FINISH_AT)
+
+    def close(self) -> None:
+        self.window.click(*CLOSE_AT)
+
+    def wait_exit(self, timeout: float = 30) -> int:
+        code = self.program.wait(timeout)
+        self.window.wait_gone()
+        return code
+
+
+def archive_file(session: Session, directory: str) -> Path:
+    """The Linux path of DIRECTORY + "\\Setup.zip"."""
+    return session.unix_path(directory + "\\Setup.zip")
+
+
+def product_entries(archive) -> list[tuple[str, zipfile.ZipInfo]]:
+    """The entries of the product archive ARCHIVE (a path) with their names
+    as Linux relative paths: code page 936 decoded, no trailing '/'."""
+    with zipfile.ZipFile(archive) as zip_file:
+        infos = zip_file.infolist()
+    named = []
+    for info in infos:
+        raw = info.filename.encode("cp437") if not info.flag_bits & 0x800 else info.filename.encode()
+        named.append((raw.decode("gbk").rstrip("/"), info))
+    return named
+
+
+def tree_differences(archive, root: Path, only_archive: bool = True) -> list[str]:
+    """How the tree below ROOT differs from ARCHIVE, entry for entry: a
+    missing entry, a file where a directory should be, other sizes, bytes
+    or modification times (the DOS time taken as UTC), a file without write
+    permission. With ONLY_ARCHIVE, anything below ROOT that the archive does
+    not hold counts too. An empty list when they agree."""
+    problems = []
+    expected = set()
+    with zipfile.ZipFile(archive) as zip_file:
+        for name, info in product_entries(archive):
+            expected.add(name)
+            path = root / name
+            if info.is_dir():
+                if not path.is_dir():
+                    problems.append(f"{name}/: no directory")
+                continue
+            if not path.is_file():
+                problems.append(f"{name}: missing")
+                continue
+            stat = path.stat()
+            if stat.st_size != info.file_size:
+                problems.append(f"{name}: {stat.st_size} bytes, not {info.file_size}")
+            elif hashlib.sha256(path.read_bytes()).digest() != \
+                    hashlib.sha256(zip_file.read(info)).digest():
+                problems.append(f"{name}: other bytes")
+            if int(stat.st_mtime) != calendar.timegm(info.date_time + (0, 0, 0)):
+                problems.append(f"{name}: modified {stat.st_mtime}, not {info.date_time} UTC")
+            if not stat.st_mode & 0o200:
+                problems.append(f"{name}: read-only")
+    if only_archive:
+        for path in root.rglob("*"):
+            name = str(path.relative_to(root))
+            if name not in expected:
+                problems.append(f"{name}: not in the archive")
+    return problems
+
+
+class SmallDrive:
+    """A file system of its own for a drive letter: a tmpfs of SIZE bytes
+    mounted on a fresh folder (needs root's right to mount). With
+    READ_ONLY it is remounted read-only once PREPARE(folder) has put in
+    what the test needs. SmallDrive.unavailable() says why it cannot be
+    made here, or None."""
+
+    def __init__(self, size: int, read_only: bool = False, prepare=None):
+        self.folder = Path(tempfile.mkdtemp(prefix="brisolan-drive."))
+        subprocess.run(["mount", "-t", "tmpfs", "-o", f"size={size}", "tmpfs", str(self.folder)],
+                       check=True, capture_output=True, timeout=30)
+        if prepare:
+            prepare(self.folder)
+        if read_only:
+            subprocess.run(["mount", "-o", "remount,ro", str(self.folder)],
+                           check=True, capture_output=True, timeout=30)
+
+    def close(self) -> None:
+        subprocess.run(["umount", "-l", str(self.folder)], capture_output=True, timeout=30)
+        try:
+            self.folder.rmdir()
+        except OSError:
+            pass
+
+    @staticmethod
+    def unavailable() -> str | None:
+        try:
+            SmallDrive(1 << 20).close()
+            return None
+        except (OSError, subprocess.SubprocessError) as error:
+            return f"cannot mount a tmpfs here: {error}"
