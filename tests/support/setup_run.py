@@ -26,7 +26,7 @@ import zipfile
 from pathlib import Path
 
 from window_report import Report, read_report
-from wine_harness import HarnessError, Session
+from wine_harness import IMPORT, HarnessError, Session
 
 PROGRAM = "BrisolanSetup.exe"
 MESSAGE_TITLE = "Brisolan 安装程序"
@@ -245,3 +245,38 @@ class SmallDrive:
             return None
         except (OSError, subprocess.SubprocessError) as error:
             return f"cannot mount a tmpfs here: {error}"
+
+
+def window_shot(session: Session, window, path: Path) -> Path:
+    """A screenshot of WINDOW alone, saved as PATH (PNG)."""
+    path.parent.mkdir(parents=True, exist_ok=True)
+    subprocess.run([IMPORT, "-display", session.display, "-window", str(window.id), str(path)],
+                   env=session.env, check=True, timeout=30)
+    return path
+
+
+def install_to_the_end(session: Session, program, window, screens: Path) -> int:
+    """Installs the product through the running setup as a user would:
+    install, the installing screen, the finished screen, finish. Saves
+    SCREENS/installing.png (the bar part way) and SCREENS/finished.png,
+    says where the product went and whether it started. Returns the
+    setup's exit code."""
+    run = SetupRun(session, program, window)
+    directory = run.install_directory()
+    run.install()
+    run.wait_for(lambda c: c.screen == "installing" and c.bar_width >= 150, 300, "growing bar")
+    print(f"The installing screen: {window_shot(session, window, screens / 'installing.png')}")
+    run.wait_finished()
+    time.sleep(0.3)  # the finished screen's paint
+    print(f"The finished screen: {window_shot(session, window, screens / 'finished.png')}")
+    print(f"Took {time.monotonic() - run.clicked_install_at:.1f} s from the install click "
+          "to the finished screen.")
+    run.finish()
+    code = run.wait_exit()
+    print(f"Installed into {directory} (on this machine {session.unix_path(directory)}).")
+    try:
+        session.find_window(PRODUCT_TITLE, timeout=30)
+        print(f"{directory}\\Bin\\Kelvoro.exe runs: its window \"{PRODUCT_TITLE}\" is shown.")
+    except HarnessError as error:
+        print(f"The installed program did not show its window: {error}")
+    return code
