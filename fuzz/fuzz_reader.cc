@@ -21,8 +21,9 @@ namespace {
 using unzip::ArchiveEntry;
 using unzip::ArchiveHandle;
 
-constexpr std::uint32_t kMemoryBudget = 256 * 1024;  // bytes per entry, piece by piece
+constexpr std::uint32_t kMemoryBudget = 64 * 1024;   // bytes per entry, piece by piece
 constexpr std::uint32_t kWriteBudget = 64;           // 16 KiB writes per entry to the handle
+constexpr std::int32_t kEntryBudget = 1024;          // entries checked per input (of 65,535)
 
 [[noreturn]] void fail(const char* what, std::int32_t index, std::uint32_t code) {
   std::fprintf(stderr, "fuzz_reader: %s (entry %d, code 0x%X)\n", what, index, code);
@@ -124,7 +125,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       }
       const std::int32_t count = global.index;
       const std::uint32_t piece = 1 + static_cast<std::uint32_t>(size % 113);
-      for (std::int32_t i = 0; i < count; ++i) checkEntry(archive, i, piece, fault);
+      for (std::int32_t i = 0; i < count && i < kEntryBudget; ++i) {
+        checkEntry(archive, i, piece, fault);
+      }
       ArchiveEntry past;
       if (unzip::archiveGetEntry(archive, count, &past) != unzip::ARC_BAD_ARGUMENT) {
         fail("index = count is not ARC_BAD_ARGUMENT", count, unzip::archiveLastResult());

@@ -53,6 +53,13 @@ ScratchRoot::ScratchRoot() {
   }
 }
 
+ScratchRoot::~ScratchRoot() {
+  std::error_code ignored;
+  fs::current_path(fs::temp_directory_path(ignored), ignored);
+  removeContents(root_);
+  fs::remove(root_, ignored);
+}
+
 std::string ScratchRoot::strayPath() const {
   std::error_code error;
   for (fs::recursive_directory_iterator it(root_, error), end; !error && it != end;

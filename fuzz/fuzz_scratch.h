@@ -13,6 +13,10 @@ class ScratchRoot {
   // Makes the tree and moves the current directory into it; aborts when it
   // cannot.
   ScratchRoot();
+  // Removes the tree (at the end of the fuzzing run).
+  ~ScratchRoot();
+  ScratchRoot(const ScratchRoot&) = delete;
+  ScratchRoot& operator=(const ScratchRoot&) = delete;
 
   const std::string& archivePath() const { return archive_; }      // '/' form
   const std::string& destination() const { return destination_; }  // '\' form, ends in '\'
