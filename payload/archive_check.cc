@@ -181,9 +181,10 @@ std::vector<Record> readDirectory(const std::uint8_t* bytes, std::uint32_t direc
 // ---- Entries -------------------------------------------------------------------------------
 
 // Inflates the entry's data; true when it is a complete raw deflate stream of
-// exactly `compressedSize` bytes. *crc and *size describe the output.
-bool inflateEntry(const std::uint8_t* data, std::uint32_t compressedSize, std::uint32_t* crc,
-                  std::uint64_t* size) {
+// exactly `compressedSize` bytes. *crc and *size describe the output, which
+// stops once it passes `declaredSize` (a deflate bomb costs no more time).
+bool inflateEntry(const std::uint8_t* data, std::uint32_t compressedSize,
+                  std::uint32_t declaredSize, std::uint32_t* crc, std::uint64_t* size) {
   z_stream stream{};
   if (inflateInit2(&stream, -15) != Z_OK) return false;
   stream.next_in = const_cast<Bytef*>(data);
@@ -191,7 +192,7 @@ bool inflateEntry(const std::uint8_t* data, std::uint32_t compressedSize, std::u
   std::uint8_t piece[65536];
   uLong running = crc32(0, nullptr, 0);
   int status = Z_OK;
-  while (status == Z_OK) {
+  while (status == Z_OK && stream.total_out <= declaredSize) {
     stream.next_out = piece;
     stream.avail_out = sizeof piece;
     status = inflate(&stream, Z_NO_FLUSH);
@@ -319,7 +320,9 @@ std::uint64_t checkLocalRecord(const std::uint8_t* bytes, std::uint32_t director
   if (!r.directory && load16(c + central::kMethod) == kMethodDeflated) {
     std::uint32_t crc = 0;
     std::uint64_t size = 0;
-    if (!inflateEntry(bytes + dataAt, packed, &crc, &size)) {
+    const bool complete =
+        inflateEntry(bytes + dataAt, packed, load32(c + central::kSize), &crc, &size);
+    if (!complete && size <= load32(c + central::kSize)) {
       findings.add("its deflate data are damaged or do not end with the compressed size",
                    r.where);
     } else if (crc != load32(c + central::kCrc) || size != load32(c + central::kSize)) {

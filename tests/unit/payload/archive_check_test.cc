@@ -102,6 +102,11 @@ TEST(ArchiveCheck, EachBrokenPropertyGivesItsLine) {
       {"wrong CRC-32",
        [](Archive& z) { z.entries[2].central.crc = z.entries[2].local.crc = 1; },
        "CRC-32 or size differs", "entry 2", 1},
+      {"more data than the size says",
+       [](Archive& z) {
+         z.entries[2].central.uncompressedSize = z.entries[2].local.uncompressedSize = 4;
+       },
+       "CRC-32 or size differs", "entry 2", 1},
       {"damaged deflate data", [](Archive& z) { z.entries[2].rawData = std::string("\xFF\xFF", 2); },
        "deflate data are damaged", "entry 2", 1},
       {"file needs version 10", [](Archive& z) { z.entries[2].versionNeeded = 10; },
