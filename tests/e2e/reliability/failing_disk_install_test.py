@@ -1,0 +1,120 @@
+#!/usr/bin/python3
+"""The real BrisolanSetup.exe under Wine on disks that fail it during the
+install, where the free-space check before the write cannot see it coming:
+
+- the disk fills while the archive file is written (D:\\Brisolan\\Setup.zip
+  is a link onto a 16 MiB file system);
+- the disk fills while the archive is unpacked (D:\\Brisolan\\Data is a
+  16 MiB file system mounted in the folder, as a volume mounted in a folder
+  on Windows);
+- the archive file is held open by another program.
+
+Each run must show one message naming the step and the path with the
+system's reason, leave no archive file that this run wrote, come back to the
+choose-location screen with an empty bar, and end with code 0 from the close
+button. The small file systems are tmpfs mounts (root's right to mount).
+"""
+import os
+import shutil
+import subprocess
+import tempfile
+import time
+from pathlib import Path
+
+import wine_harness
+from setup_run import PREFERRED, SetupRun, SmallDrive
+from wine_harness import E2ETest
+
+WRITE_FAILED = "写入安装包文件失败："
+UNPACK_FAILED = "解压安装包失败："
+SMALL = 16 << 20
+
+
+class FailingDiskInstallTest(E2ETest):
+    def setUp(self):
+        super().setUp()
+        if reason := SmallDrive.unavailable():
+            self.skipTest(reason)
+        self.session.unmap_drive("d")
+        (self.session.desktop() / "Brisolan.lnk").unlink(missing_ok=True)
+        # D: is a folder on the build's own disk, with room for the product.
+        self.drive = Path(tempfile.mkdtemp(prefix="brisolan-d."))
+        self.addCleanup(shutil.rmtree, self.drive, ignore_errors=True)
+        self.install_directory = self.drive / "Brisolan"
+        self.install_directory.mkdir()
+
+    def start_setup(self) -> SetupRun:
+        self._drives.append("d")  # unmapped when the test ends
+        run = SetupRun.start(self.session, self.drive, starter=self.start)
+        self.assertEqual(run.install_directory(), PREFERRED)
+        return run
+
+    def assert_reported_and_back(self, run: SetupRun, first_line: str) -> list[str]:
+        message = run.message()
+        self.assertIsNotNone(message, "no message box")
+        lines = message.splitlines()
+        self.assertEqual(lines[0], first_line, message)
+        self.assertIn(PREFERRED + "\\Setup.zip", lines, message)
+        self.assertTrue(len(lines) > 2 and lines[2].strip(), f"no reason given: {message}")
+        self.screenshot("message")
+        controls = run.controls()
+        self.assertEqual(controls.screen, "choose-location")
+        self.assertEqual(controls.bar_width, 0)
+        run.dismiss_message()
+        run.close()
+        self.assertEqual(run.wait_exit(), 0)
+        self.assertFalse((self.session.desktop() / "Brisolan.lnk").exists())
+        return lines
+
+    def test_a_disk_that_fills_during_the_archive_write_is_reported(self):
+        small = SmallDrive(SMALL)
+        self.addCleanup(small.close)
+        archive = self.install_directory / "Setup.zip"
+        os.symlink(small.folder / "Setup.zip", archive)
+        run = self.start_setup()
+        run.install()
+        self.assert_reported_and_back(run, WRITE_FAILED)
+        # Wine's DeleteFileA removes a link's target and leaves the link
+        # (Windows removes the link): either way no archive bytes are left.
+        self.assertFalse(archive.exists(), "the archive file this run wrote stays")
+        self.assertFalse((small.folder / "Setup.zip").exists())
+        self.assertEqual([p.name for p in self.install_directory.iterdir() if p != archive], [],
+                         "unpacked although the write failed")
+
+    def test_a_disk_that_fills_during_the_unpacking_is_reported(self):
+        data = self.install_directory / "Data"
+        data.mkdir()
+        subprocess.run(["mount", "-t", "tmpfs", "-o", f"size={SMALL}", "tmpfs", str(data)],
+                       check=True, capture_output=True, timeout=30)
+        self.addCleanup(subprocess.run, ["umount", "-l", str(data)], capture_output=True,
+                        timeout=30)
+        run = self.start_setup()
+        run.install()
+        self.assert_reported_and_back(run, UNPACK_FAILED)
+        self.assertFalse((self.install_directory / "Setup.zip").exists(),
+                         "the archive file this run wrote stays")
+        used = sum(p.stat().st_size for p in data.rglob("*") if p.is_file())
+        self.assertGreater(used, SMALL // 2, "the unpacking did not reach the full disk")
+
+    def test_an_archive_file_held_open_by_another_program_is_reported(self):
+        archive = self.install_directory / "Setup.zip"
+        earlier = b"an earlier archive, open in another program"
+        archive.write_bytes(earlier)
+        marker = self.drive.parent / (self.drive.name + ".held")
+        self.addCleanup(marker.unlink, missing_ok=True)
+        holder = self.start(self.session.bin / "hold_file.exe",
+                            self.session.windows_path(archive), self.session.windows_path(marker))
+        deadline = time.monotonic() + 30
+        while not marker.exists():
+            self.assertTrue(holder.running() and time.monotonic() < deadline,
+                            "hold_file.exe did not open the archive file")
+            time.sleep(0.1)
+        run = self.start_setup()
+        run.install()
+        self.assert_reported_and_back(run, WRITE_FAILED)
+        holder.kill()
+        self.assertEqual(archive.read_bytes(), earlier,
+                         "a file this run did not write was changed or deleted")
+
+if __name__ == "__main__":
+    wine_harness.main()
