@@ -1,8 +1,10 @@
 // Fuzz target: the extract operation, from an archive file into a scratch
 // destination that is emptied after every run. Checks what must hold for any
 // input: the result is 1 or 0, every port handle and stream buffer is
-// released, and nothing is created outside the destination. Writes are
-// capped per run (a full disk after 32 MiB) so that a small input declaring
+// released, nothing is created outside the destination, and a result of 1
+// means that the reader, asked again over the same bytes in memory, finds
+// every entry sound and delivers each file entry whole. Writes are capped
+// per run (a full disk after 32 MiB) so that a small input declaring
 // gigabytes stays quick.
 #include <cstdint>
 #include <cstdio>
@@ -10,6 +12,7 @@
 
 #include "fuzz/fuzz_scratch.h"
 #include "port/fault_port.h"
+#include "unzip/archive.h"
 #include "unzip/extract_archive.h"
 
 namespace {
@@ -32,6 +35,36 @@ class QuietHost final : public unzip::UnitHost {
 [[noreturn]] void fail(const char* what, const std::string& detail) {
   std::fprintf(stderr, "fuzz_extract: %s %s\n", what, detail.c_str());
   __builtin_trap();
+}
+
+// After a result of 1: every entry below the count reads, and every file
+// entry comes out of memory extraction whole with ARC_OK.
+void checkEveryEntrySound(const std::uint8_t* data, std::size_t size) {
+  unzip::ArchiveHandle* archive =
+      unzip::archiveOpen(data, static_cast<std::uint32_t>(size), unzip::KIND_MEMORY);
+  if (archive == nullptr) fail("result 1, yet the archive does not open", "");
+  unzip::ArchiveEntry entry;
+  unzip::archiveGetEntry(archive, -1, &entry);
+  const std::int32_t count = entry.index;
+  static char buffer[65536];
+  for (std::int32_t i = 0; i < count; ++i) {
+    const std::string which = "entry " + std::to_string(i);
+    if (unzip::archiveGetEntry(archive, i, &entry) != unzip::ARC_OK) {
+      fail("result 1, yet an entry does not read:", which);
+    }
+    if ((entry.attributes & port::kAttrDirectory) != 0) continue;
+    std::uint64_t delivered = 0;
+    std::uint32_t code;
+    while ((code = unzip::archiveExtractEntry(archive, i, buffer, sizeof buffer,
+                                              unzip::KIND_MEMORY)) == unzip::ARC_MORE_DATA) {
+      delivered += sizeof buffer;
+    }
+    if (code != unzip::ARC_OK) fail("result 1, yet memory extraction fails:", which);
+    if (delivered < entry.uncompressedSize || delivered >= entry.uncompressedSize + sizeof buffer) {
+      fail("result 1, yet the entry is not delivered whole:", which);
+    }
+  }
+  unzip::archiveClose(archive);
 }
 
 }  // namespace
@@ -57,6 +90,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   if (fault.openHandleCount() != 0) fail("port handle left open", "");
   if (fault.liveAllocations() != 0) fail("stream memory not released", "");
+  if (result == unzip::kExtractDone) checkEveryEntrySound(data, size);
   const std::string stray = scratch.strayPath();
   if (!stray.empty()) fail("created outside the destination:", stray);
   scratch.clear();
