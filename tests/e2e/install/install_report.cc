@@ -9,11 +9,14 @@
 //   install_report parent PROGRAM  the file name of the program that started
 //                                  the running PROGRAM ("Kelvoro.exe"), or
 //                                  "ended" when that one is gone
+//   install_report memory PROGRAM  the running PROGRAM's private bytes now
+//                                  and at their peak (GetProcessMemoryInfo)
 //
 // Texts are code page 936. Exit code 0, 1 when the thing is not there, 2 for
 // a wrong command line.
 #include <windows.h>
 #include <shlobj.h>
+#include <psapi.h>
 #include <tlhelp32.h>
 
 #include <cstdio>
@@ -110,6 +113,26 @@ int reportParent(const char* program) {
   return 0;
 }
 
+int reportMemory(const char* program) {
+  PROCESSENTRY32 entry;
+  if (!findProcess(0, program, &entry)) return 1;
+  HANDLE process = OpenProcess(PROCESS_QUERY_INFORMATION | PROCESS_VM_READ, FALSE,
+                               entry.th32ProcessID);
+  if (process == nullptr) return 1;
+  PROCESS_MEMORY_COUNTERS_EX counters{};
+  counters.cb = sizeof counters;
+  const BOOL got = GetProcessMemoryInfo(process, reinterpret_cast<PROCESS_MEMORY_COUNTERS*>(&counters),
+                                        sizeof counters);
+  CloseHandle(process);
+  if (!got) return 1;
+  std::printf("private=%lu peak_private=%lu working_set=%lu peak_working_set=%lu\n",
+              static_cast<unsigned long>(counters.PrivateUsage),
+              static_cast<unsigned long>(counters.PeakPagefileUsage),
+              static_cast<unsigned long>(counters.WorkingSetSize),
+              static_cast<unsigned long>(counters.PeakWorkingSetSize));
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -122,5 +145,6 @@ int main(int argc, char** argv) {
   }
   if (std::strcmp(argv[1], "message") == 0) return reportMessage(argv[2]);
   if (std::strcmp(argv[1], "parent") == 0) return reportParent(argv[2]);
+  if (std::strcmp(argv[1], "memory") == 0) return reportMemory(argv[2]);
   return 2;
 }
