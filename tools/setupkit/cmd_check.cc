@@ -28,7 +28,9 @@ int runCheck(int argc, char** argv) {
     return 0;
   }
   for (const std::string& failure : failures) std::printf("%s: %s\n", path.c_str(), failure.c_str());
-  std::fprintf(stderr, "setupkit check: %s fails %zu propert%s; the setup program cannot carry it\n",
+  std::fprintf(stderr,
+               "setupkit check: %s fails %zu propert%s; the setup program cannot carry it "
+               "(setupkit pack DIR ARCHIVE makes one that it can)\n",
                path.c_str(), failures.size(), failures.size() == 1 ? "y" : "ies");
   return 1;
 }
