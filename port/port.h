@@ -190,6 +190,13 @@ bool fileTimeToUtcTime(FileTime fileTime, UtcTime* time);
 // range 0x81-0xFE.
 bool isLeadByte(std::uint8_t byte);
 
+// True when a path component (`length` bytes, no separator) names a device
+// that Windows opens instead of a file wherever the component stands: its
+// part before the first '.', without trailing spaces, is CON, PRN, AUX, NUL,
+// CONIN$, CONOUT$, COM0-COM9 or LPT0-LPT9 in any letter case ("nul",
+// "aux.txt", "Com1 .log"). The same answer on every platform.
+bool isDeviceName(const char* component, std::size_t length);
+
 // ---- The current port ---------------------------------------------------------
 
 // The port that unzip/, payload/ and platform/ use: the platform's own unless
