@@ -54,7 +54,10 @@ bool isRefusedName(const std::string& convertedName) {
     const bool atEnd = at == convertedName.size();
     const std::size_t length = atEnd ? 1 : characterLength(convertedName, at);
     if (atEnd || isSeparatorAt(convertedName, at, length)) {
-      if (convertedName.compare(componentStart, at - componentStart, "..") == 0) return true;
+      const std::string component = convertedName.substr(componentStart, at - componentStart);
+      if (component == ".." || port::isDeviceName(component.data(), component.size())) {
+        return true;
+      }
       componentStart = at + 1;
     }
     at += length;

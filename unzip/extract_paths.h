@@ -24,7 +24,10 @@ std::string convertEntryName(const char* storedName);
 
 // True for a converted name that must not be written below a destination:
 // one that begins with '\', has ':' as its second byte (a drive), or has a
-// component, between separators or at either end, that is exactly "..".
+// component, between separators or at either end, that is exactly "..", or
+// that Windows takes for a device (CON, PRN, AUX, NUL, CONIN$, CONOUT$,
+// COM0-COM9, LPT0-LPT9 in any case, also with an extension or trailing
+// spaces: "nul.txt", "Aux .log"), whose bytes would go to the device.
 bool isRefusedName(const std::string& convertedName);
 
 // Creates every missing directory of `path`, read as ending with '\': for

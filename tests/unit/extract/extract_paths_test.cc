@@ -46,6 +46,12 @@ TEST(ExtractPathsTest, RefusesNamesThatLeaveTheDestination) {
       {"\x81\x5C..\\x", false},  {"a\x81\x5C..", false},
       // A lead byte takes the '\' after it as its trail byte, as the system does.
       {"a\\\x81\\..", false},
+      // Windows opens these as devices wherever they stand in a path.
+      {"NUL", true},             {"a\\aux.txt", true},    {"Com1", true},
+      {"lpt9.tar.gz", true},     {"con \\x", true},       {"conout$", true},
+      {"a\\PRN\\", true},
+      {"console", false},        {"com10", false},          {"nul_", false},
+      {"a.nul", false},          {"lpt", false},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(unzip::isRefusedName(c.converted), c.refused) << c.converted;
