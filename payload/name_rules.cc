@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "port/port.h"
+
 namespace payload {
 namespace {
 
@@ -46,6 +48,9 @@ const char* nameProblem(const std::string& name) {
     const std::string component = name.substr(start, slash - start);
     if (component.empty()) return "the name has an empty component ('//')";
     if (component == "." || component == "..") return "the name has a '.' or '..' component";
+    if (port::isDeviceName(component.data(), component.size())) {
+      return "the name has a component Windows opens as a device (CON, PRN, AUX, NUL, COM1, ...)";
+    }
     start = slash + 1;
   }
   return nullptr;

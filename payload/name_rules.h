@@ -17,7 +17,8 @@ inline constexpr std::size_t kMaxNameLength = 227;
 // code page 936; no backslash byte (0x5C), not even as the second byte of a
 // double-byte character, since the extraction splits paths by bytes; no
 // control character, colon, or character Windows refuses in names
-// (< > " | ? *); no leading '/'; no empty, "." or ".." component.
+// (< > " | ? *); no leading '/'; no empty, "." or ".." component, and none
+// that Windows opens as a device (port::isDeviceName).
 const char* nameProblem(const std::string& name);
 
 // The name with ASCII letters in lower case, double-byte characters as they

@@ -138,6 +138,8 @@ TEST(ArchiveCheck, EachBrokenPropertyGivesItsLine) {
        "second byte is a backslash", "entry 2", 1},
       {"dot-dot component", [](Archive& z) { z.entries[4].name = "Docs/../x.txt"; },
        "'.' or '..' component", "entry 4", 0},
+      {"device name", [](Archive& z) { z.entries[2].name = "Aux.txt"; },
+       "opens as a device", "entry 2", 1},
       {"empty component", [](Archive& z) { z.entries[4].name = "Docs//x.txt"; },
        "empty component", "entry 4", 0},
       {"leading slash", [](Archive& z) { z.entries[2].name = "/Readme.txt"; },
