@@ -126,7 +126,7 @@ ArchiveHandle* archiveOpen(const void* source, std::uint32_t length, std::int32_
 //   ARC_ENTRY_CORRUPT  the central record cannot be read (bad signature, short
 //                      read), the local header disagrees with it, the method
 //                      is neither 0 nor 8, or the stored name is 260 bytes or
-//                      longer (refused rather than cut)
+//                      longer or holds a NUL byte (refused rather than cut)
 //   ARC_READ_FAILED    the local extra field cannot be positioned or read whole
 ArchiveResult archiveGetEntry(ArchiveHandle* handle, std::int32_t index, ArchiveEntry* entry);
 

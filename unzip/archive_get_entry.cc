@@ -16,8 +16,10 @@ ArchiveResult readEntryRecord(ArchiveReader& reader, std::int32_t index, Archive
     return ARC_OK;
   }
   const CentralRecord& record = cursor.current;
-  // A longer name would have to be cut into a different name.
+  // A longer name, or one holding a NUL byte, would be cut into a different
+  // name.
   if (record.nameLength >= kEntryNameSize) return ARC_ENTRY_CORRUPT;
+  if (std::memchr(cursor.currentName, 0, record.nameLength) != nullptr) return ARC_ENTRY_CORRUPT;
   LocalHeaderInfo local{};
   if (cursorTestLocalHeader(cursor, &local) != CUR_OK) return ARC_ENTRY_CORRUPT;
   if (sourceReadAt(cursor.source, std::uint64_t{local.extraPosition} + cursor.archiveStart,

@@ -153,6 +153,8 @@ TEST(ArchiveGetEntry, RefusesDamagedEntries) {
        [](Archive& z) { z.entries[0].central.signature = 0x02014b51; }, ARC_ENTRY_CORRUPT},
       {"name of 260 bytes is refused, not cut",
        [](Archive& z) { z.entries[0].name = std::string(260, 'n'); }, ARC_ENTRY_CORRUPT},
+      {"name holding a NUL byte is refused, not cut at it",
+       [](Archive& z) { z.entries[0].name = std::string("nul\0../x", 8); }, ARC_ENTRY_CORRUPT},
       {"local extra length runs past the source",
        [](Archive& z) {
          z.entries[0].local.extraLength = 60000;
