@@ -86,6 +86,66 @@ void addDoubleByteNames(std::vector<Case>& cases) {
   }
 }
 
+// Regression fixtures: Windows opens these names as devices wherever they
+// stand, so their bytes went to NUL, AUX or a serial port and the run was
+// reported as a success with the files missing. Now refused like traversal.
+void addDeviceNames(std::vector<Case>& cases) {
+  struct Device {
+    const char* label;
+    const char* directory;  // a directory entry before it, or nullptr
+    const char* name;
+  };
+  const Device devices[] = {
+      {"device name NUL", nullptr, "NUL"},
+      {"device name with an extension", nullptr, "aux.txt"},
+      {"device name in a subdirectory", "docs/", "docs/COM1"},
+      {"device name with a trailing space and extension", nullptr, "Con .log"},
+      {"device name as a directory entry", nullptr, "lpt1/"},
+      {"console output device", nullptr, "conout$"},
+  };
+  for (const Device& d : devices) {
+    Archive zip;
+    zip.add("ok.txt", "kept");
+    Tree tree{{"ok.txt", "kept"}};
+    std::vector<std::uint32_t> results{ARC_OK, ARC_OK};
+    if (d.directory != nullptr) {
+      zip.addDirectory(d.directory);
+      tree[d.directory] = "";
+      results.push_back(ARC_OK);
+    }
+    const std::string name = d.name;
+    if (name.back() == '/') {
+      zip.addDirectory(name);
+    } else {
+      zip.add(name, "must not reach a device");
+    }
+    cases.push_back({d.label, zip.build(), 0, tree, true, results});
+  }
+}
+
+void addOddEntries(std::vector<Case>& cases) {
+  {
+    // Regression fixture: the name "nul\0../../x" was cut at its NUL into
+    // "nul", a different name (and a device). The reader now refuses it.
+    Archive zip;
+    zip.add("ok.txt", "kept");
+    zip.add(std::string("nul\0../../x", 11), "cut short");
+    cases.push_back({"NUL byte inside a name", zip.build(), 0, {{"ok.txt", "kept"}}, true,
+                     {ARC_OK, ARC_ENTRY_CORRUPT}});
+  }
+  {
+    // A Unix symbolic link entry is no link here: a plain file holding the
+    // link's text, so nothing can be written through it.
+    Archive zip;
+    auto& link = zip.add("link", "../../../../hostile-escape.txt");
+    link.versionMadeBy = 0x0314;
+    link.externalAttributes = 0120777u << 16;
+    zip.add("link/through.txt", "no directory there");
+    cases.push_back({"Unix symbolic link entry", zip.build(), 0,
+                     {{"link", "../../../../hostile-escape.txt"}}, true, {ARC_OK, ARC_OK}});
+  }
+}
+
 void addNameLengths(std::vector<Case>& cases) {
   for (std::size_t length : {259u, 260u, 300u}) {
     Archive zip;
@@ -350,6 +410,8 @@ std::vector<Case> corpus() {
   std::vector<Case> cases;
   addRefusals(cases);
   addDoubleByteNames(cases);
+  addDeviceNames(cases);
+  addOddEntries(cases);
   addNameLengths(cases);
   addDuplicates(cases);
   addBombs(cases);
