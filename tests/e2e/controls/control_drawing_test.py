@@ -239,13 +239,16 @@ class ControlDrawingTest(E2ETest):
         self.move(window, 20, 100)
         self.wait_screen("finished", 240)
         finish = ASSETS / "finish.jpg"
+        # The picture never changes, so waiting for it proves nothing: each
+        # state is given time to be drawn before it is looked at.
         self.assert_shows(window, "finish", FINISH_BUTTON, finish)
-        self.move(window, *centre(FINISH_BUTTON))
-        self.assert_shows(window, "finish-hover", FINISH_BUTTON, finish)
+        self.move(window, *centre(FINISH_BUTTON), settle=1)
+        self.assert_shows(window, "finish-hover", FINISH_BUTTON, finish, timeout=0)
         self.session.xdotool("mousedown", 1)
-        self.assert_shows(window, "finish-held", FINISH_BUTTON, finish)
-        self.move(window, 20, 100)
-        self.assert_shows(window, "finish-dragged-off", FINISH_BUTTON, finish)
+        time.sleep(1)
+        self.assert_shows(window, "finish-held", FINISH_BUTTON, finish, timeout=0)
+        self.move(window, 20, 100, settle=1)
+        self.assert_shows(window, "finish-dragged-off", FINISH_BUTTON, finish, timeout=0)
         self.session.xdotool("mouseup", 1)
         time.sleep(1)
         self.assertEqual(self.screen_of(), "finished")  # released off it: nothing ran
