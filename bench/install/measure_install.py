@@ -13,7 +13,9 @@ and prints the figures of each run and their median.
 - waits: total - write - unpack (the 1 s wait and the 100 animation steps);
 - peak private: the setup's peak private bytes as Windows reports them
   (GetProcessMemoryInfo, read at the finished screen), and the peak of the
-  Wine process's anonymous resident memory, sampled every 20 ms.
+  Wine process's anonymous resident memory, sampled every 20 ms; beside it
+  the peak private bytes on the choose-location screen, before the install
+  (under Wine the program image itself, archive included, is private).
 """
 import shutil
 import statistics
@@ -68,6 +70,7 @@ def one_run(session: Session, folder: Path) -> dict[str, float]:
     folder.mkdir(parents=True)
     run = SetupRun.start(session, folder)
     (process,) = session.processes(PROGRAM)
+    before = windows_memory(session)
     sampler = AnonymousPeak(process.pid)
     sampler.start()
     clicked = time.time()
@@ -92,6 +95,7 @@ def one_run(session: Session, folder: Path) -> dict[str, float]:
     write = first_born - archive_born
     unpack = last_change - first_born
     return {"total": total, "write": write, "unpack": unpack, "waits": total - write - unpack,
+            "peak private before the click (Windows)": before.get("peak_private", 0) / 2**20,
             "peak private (Windows)": memory.get("peak_private", 0) / 2**20,
             "peak anonymous resident (Linux)": sampler.peak / 2**20}
 

@@ -1,0 +1,130 @@
+// The platform's install commands on real Win32 under Wine.
+#include <windows.h>
+#include <shlobj.h>
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/win32/win32_platform.h"
+#include "support/scratch_dir.h"
+
+namespace platform::win32 {
+namespace {
+
+// A message-only window that counts what it is sent.
+int received = 0;
+LRESULT CALLBACK counting(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_APP) ++received;
+  return DefWindowProcA(window, message, wParam, lParam);
+}
+
+void CALLBACK postOnce(HWND window, UINT, UINT_PTR timer, DWORD) {
+  KillTimer(window, timer);
+  PostMessageA(window, WM_APP, 0, 0);
+}
+
+class InstallCommandsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    MSG message;
+    while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
+    }
+    received = 0;
+    WNDCLASSA windowClass{};
+    windowClass.lpfnWndProc = counting;
+    windowClass.hInstance = GetModuleHandleA(nullptr);
+    windowClass.lpszClassName = "InstallCommandsTest";
+    RegisterClassA(&windowClass);
+    window_ = CreateWindowA("InstallCommandsTest", "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
+                            windowClass.hInstance, nullptr);
+    ASSERT_NE(window_, nullptr);
+  }
+  void TearDown() override { DestroyWindow(window_); }
+
+  HWND window_ = nullptr;
+  Win32Platform platform_{{}};
+};
+
+TEST_F(InstallCommandsTest, DelayWaitsWhileDispatchingAndReturnsAtOnceForNothing) {
+  PostMessageA(window_, WM_APP, 0, 0);
+  EXPECT_TRUE(platform_.delay(0));  // at once, dispatching nothing
+  EXPECT_TRUE(platform_.delay(-5));
+  EXPECT_EQ(received, 0);
+  const DWORD start = GetTickCount();
+  EXPECT_TRUE(platform_.delay(200));
+  EXPECT_GE(GetTickCount() - start, 200u);
+  EXPECT_EQ(received, 1);
+  // A message posted from a timer in the middle of the wait is dispatched too.
+  SetTimer(window_, 1, 50, postOnce);
+  EXPECT_TRUE(platform_.delay(300));
+  EXPECT_EQ(received, 2);
+}
+
+TEST_F(InstallCommandsTest, DelayEndsEarlyOnAQuitRequestAndLeavesItQueued) {
+  PostQuitMessage(7);
+  const DWORD start = GetTickCount();
+  EXPECT_FALSE(platform_.delay(5000));
+  EXPECT_LT(GetTickCount() - start, 1000u);
+  MSG message;
+  ASSERT_TRUE(PeekMessageA(&message, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
+  EXPECT_EQ(message.wParam, 7u);
+}
+
+TEST_F(InstallCommandsTest, RunProgramStartsFromTheCommandLineAlone) {
+  EXPECT_TRUE(platform_.runProgram("cmd.exe /c exit 3", true));
+  EXPECT_TRUE(platform_.runProgram("\"C:\\windows\\system32\\cmd.exe\" /c exit", false));
+  EXPECT_FALSE(platform_.runProgram("\"C:\\No Such Folder\\Kelvoro.exe\"", false));
+  EXPECT_FALSE(platform_.runProgram("", false));
+  // The shell path refuses a program that is not there rather than leave
+  // the shell to show its own error.
+  EXPECT_FALSE(platform_.runProgramAsUser("C:\\No Such Folder\\Kelvoro.exe"));
+}
+
+TEST_F(InstallCommandsTest, TheDesktopFolderAndFreeSpace) {
+  std::optional<std::string> desktop = platform_.getSpecialFolder(kDesktopFolder);
+  ASSERT_TRUE(desktop);
+  EXPECT_TRUE(platform_.pathExists(desktop->c_str())) << *desktop;
+  EXPECT_FALSE(platform_.getSpecialFolder(99));  // a kind the platform does not know
+  std::optional<std::uint64_t> free = platform_.freeSpace(desktop->c_str());
+  ASSERT_TRUE(free);
+  EXPECT_GT(*free, 0u);
+  EXPECT_FALSE(platform_.freeSpace("Q:\\No drive\\"));
+}
+
+TEST_F(InstallCommandsTest, AShortcutIsSavedWithTheGivenFieldsOnly) {
+  ASSERT_TRUE(SUCCEEDED(OleInitialize(nullptr)));
+  testing_support::ScratchDir dir;
+  const std::string file = dir.child("Brisolan.lnk");
+  const std::string target = dir.child("Bin\\Kelvoro.exe");
+  const std::string folder = dir.child("");
+  EXPECT_TRUE(platform_.createShortcut(file.c_str(), target.c_str(), "Brisolan", "", folder.c_str()));
+
+  IShellLinkA* link = nullptr;
+  IPersistFile* persist = nullptr;
+  ASSERT_TRUE(SUCCEEDED(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER,
+                                         IID_IShellLinkA, reinterpret_cast<void**>(&link))));
+  ASSERT_TRUE(SUCCEEDED(link->QueryInterface(IID_IPersistFile, reinterpret_cast<void**>(&persist))));
+  ASSERT_TRUE(SUCCEEDED(persist->Load(wideFromAnsi(file.c_str()).c_str(), STGM_READ)));
+  char text[MAX_PATH] = {};
+  link->GetPath(text, sizeof text, nullptr, SLGP_RAWPATH);
+  EXPECT_STREQ(text, target.c_str());
+  link->GetDescription(text, sizeof text);
+  EXPECT_STREQ(text, "Brisolan");
+  link->GetWorkingDirectory(text, sizeof text);
+  EXPECT_STREQ(text, folder.c_str());
+  link->GetArguments(text, sizeof text);
+  EXPECT_STREQ(text, "");
+  WORD hotkey = 1;
+  link->GetHotkey(&hotkey);
+  EXPECT_EQ(hotkey, 0);
+  persist->Release();
+  link->Release();
+  // A folder that is not there: nothing saved.
+  EXPECT_FALSE(platform_.createShortcut(dir.child("Missing\\Brisolan.lnk").c_str(), target.c_str(),
+                                        "Brisolan", "", folder.c_str()));
+  OleUninitialize();
+}
+
+}  // namespace
+}  // namespace platform::win32
