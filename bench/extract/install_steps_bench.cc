@@ -1,0 +1,64 @@
+// The setup program's two install steps, as the install handler runs them,
+// without its window: the carried archive (this program's own constants
+// segment) written to DIR + "\Setup.zip" with the write-to-file command,
+// then extractArchive of that file into DIR + "\" for a ZIP unit with no
+// progress handler bound. Prints each step's time and the process's memory
+// before and after each step, then deletes nothing (the caller clears DIR).
+//
+//   extract_install_steps_bench DIR
+#include <chrono>
+#include <cstdio>
+#include <string>
+
+#include "bench/extract/unit_without_handler.h"
+#include "bench/payload/process_memory.h"
+#include "payload/constants_segment.h"
+#include "platform/write_file.h"
+#include "unzip/extract_archive.h"
+
+namespace {
+
+
+double megabytes(std::uint64_t bytes) { return static_cast<double>(bytes) / (1024.0 * 1024.0); }
+
+void printMemory(const char* when) {
+  const bench::ProcessMemory memory = bench::processMemory();
+  std::printf("memory %s: private %.1f MiB, peak resident %.1f MiB\n", when,
+              megabytes(memory.privateBytes), megabytes(memory.peakResident));
+}
+
+template <typename Step>
+double timed(Step step) {
+  const auto start = std::chrono::steady_clock::now();
+  step();
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    std::fprintf(stderr, "usage: extract_install_steps_bench DIR\n");
+    return 2;
+  }
+  const payload::SetupConstants& constants = payload::setupConstants();
+  const std::string directory = argv[1];
+  const std::string archiveFile = directory + constants.archiveFileSuffix;
+  const std::string destination = directory + constants.separator;
+  printMemory("at start");
+
+  bool written = false;
+  const double writeSeconds =
+      timed([&] { written = platform::writeToFile(archiveFile.c_str(), {constants.payloadArchive}); });
+  printMemory("after the write");
+  std::int32_t result = 0;
+  bench::UnitWithoutHandler unit;
+  const double unpackSeconds = timed([&] {
+    result = unzip::extractArchive(unit, bench::kZipComponent,
+                                   archiveFile.c_str(), destination.c_str());
+  });
+  printMemory("after the unpack");
+  std::printf("write %.3f s (%s)\nunpack %.3f s (result %d)\n", writeSeconds,
+              written ? "written" : "FAILED", unpackSeconds, static_cast<int>(result));
+  return written && result == unzip::kExtractDone ? 0 : 1;
+}
