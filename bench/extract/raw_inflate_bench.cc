@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <vector>
 
 #include "unzip/byte_source.h"
@@ -24,15 +25,17 @@
 
 namespace {
 
-bool readWholeFile(const char* path, std::vector<std::uint8_t>* bytes) {
+// The whole file in one read, into a buffer that is not cleared first.
+bool readWholeFile(const char* path, std::unique_ptr<std::uint8_t[]>* bytes, std::size_t* size) {
   std::FILE* file = std::fopen(path, "rb");
   if (file == nullptr) return false;
   bool ok = std::fseek(file, 0, SEEK_END) == 0;
-  const long size = ok ? std::ftell(file) : -1;
-  ok = size >= 0 && std::fseek(file, 0, SEEK_SET) == 0;
+  const long length = ok ? std::ftell(file) : -1;
+  ok = length >= 0 && std::fseek(file, 0, SEEK_SET) == 0;
   if (ok) {
-    bytes->resize(static_cast<std::size_t>(size));
-    ok = std::fread(bytes->data(), 1, bytes->size(), file) == bytes->size();
+    *size = static_cast<std::size_t>(length);
+    bytes->reset(new std::uint8_t[*size + 1]);
+    ok = std::fread(bytes->get(), 1, *size, file) == *size;
   }
   std::fclose(file);
   return ok;
@@ -75,15 +78,16 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "extract_raw_inflate_bench: PIECE must be a positive number\n");
     return 2;
   }
-  std::vector<std::uint8_t> archive;
-  if (!readWholeFile(argv[1], &archive) || archive.size() > unzip::kMaxPosition) {
+  std::unique_ptr<std::uint8_t[]> archive;
+  std::size_t archiveSize = 0;
+  if (!readWholeFile(argv[1], &archive, &archiveSize) || archiveSize > unzip::kMaxPosition) {
     std::fprintf(stderr, "extract_raw_inflate_bench: cannot read %s\n", argv[1]);
     return 2;
   }
 
   unzip::ByteSource source;
-  source.block = archive.data();
-  source.blockLength = static_cast<std::uint32_t>(archive.size());
+  source.block = archive.get();
+  source.blockLength = static_cast<std::uint32_t>(archiveSize);
   source.canSeek = true;
   unzip::DirectoryCursor* cursor = nullptr;
   if (unzip::cursorOpen(source, &cursor) != unzip::CUR_OK) {
@@ -117,8 +121,8 @@ int main(int argc, char** argv) {
   int failed = 0;
   const auto start = std::chrono::steady_clock::now();
   for (const Entry& entry : entries) {
-    if (std::uint64_t{entry.dataAt} + entry.compressed > archive.size() ||
-        !inflateEntry(archive.data() + entry.dataAt, entry.compressed, out, entry.size,
+    if (std::uint64_t{entry.dataAt} + entry.compressed > archiveSize ||
+        !inflateEntry(archive.get() + entry.dataAt, entry.compressed, out, entry.size,
                       entry.crc)) {
       ++failed;
     }
