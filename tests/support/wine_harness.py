@@ -149,10 +149,28 @@ class Session:
             raise HarnessError(f"xdotool {' '.join(map(str, args))}: {done.stderr.strip()}")
         return done.stdout
 
+    def search(self, *criteria) -> list["Window"]:
+        """The windows that `xdotool search CRITERIA...` finds.
+
+        xdotool lists the windows first and reads each one's attributes
+        afterwards; a window destroyed in between (a closing dialog, a
+        program's hidden helper window) ends it with an X error, BadWindow.
+        The list it read is then merely out of date, so the search is made
+        again, a bounded number of times."""
+        for _ in range(SEARCH_ATTEMPTS):
+            done = subprocess.run(["xdotool", "search", *map(str, criteria)], env=self.env,
+                                  capture_output=True, text=True, timeout=30, check=False)
+            if done.returncode == 0 or not done.stderr.strip():  # 1 and silent: none found
+                return [Window(self, int(word)) for word in done.stdout.split()]
+            if "BadWindow" not in done.stderr:
+                break
+            time.sleep(0.05)
+        raise HarnessError(f"xdotool search {' '.join(map(str, criteria))}: "
+                           f"{done.stderr.strip()}")
+
     def windows_titled(self, title: str) -> list["Window"]:
         """The mapped windows whose title is exactly TITLE."""
-        found = self.xdotool("search", "--onlyvisible", "--name", f"^{ere_escape(title)}$")
-        return [Window(self, int(word)) for word in found.split()]
+        return self.search("--onlyvisible", "--name", f"^{ere_escape(title)}$")
 
     def find_window(self, title: str, timeout: float = 15) -> "Window":
         """Waits until one mapped window is titled exactly TITLE and returns it."""
@@ -171,9 +189,7 @@ class Session:
         """The mapped top-level windows of PROGRAM ("BrisolanSetup.exe"), by
         the X class that Wine gives them (the file name in lower case): for
         windows that have no title."""
-        found = self.xdotool("search", "--onlyvisible", "--classname",
-                             f"^{ere_escape(program.lower())}$")
-        return [Window(self, int(word)) for word in found.split()]
+        return self.search("--onlyvisible", "--classname", f"^{ere_escape(program.lower())}$")
 
     def find_windows_of(self, program: str, count: int = 1, timeout: float = 15) -> list["Window"]:
         """Waits until PROGRAM has exactly COUNT mapped windows and returns them,
@@ -240,6 +256,9 @@ class Session:
         """The user's desktop folder in the prefix (a real folder, not $HOME)."""
         return self.user_folder() / "Desktop"
 
+
+# How often Session.search is made when windows vanish while it reads them.
+SEARCH_ATTEMPTS = 20
 
 # Programs Wine runs for itself in every prefix.
 WINE_SERVICES = {"services.exe", "winedevice.exe", "plugplay.exe", "svchost.exe",

@@ -94,18 +94,6 @@ class ControlDrawingTest(E2ETest):
         window.wait_pixel(*BROWSE_BUTTON[:2], BROWSE_FOCUS, self.shot_path("painted"))
         return program, window
 
-    def wait_windows(self, count):
-        """The program's COUNT windows; a window that goes while xdotool
-        looks at it makes the search fail, so it is tried again."""
-        deadline = time.monotonic() + 15
-        while True:
-            try:
-                return self.session.find_windows_of(PROGRAM, count)
-            except wine_harness.HarnessError:
-                if time.monotonic() > deadline:
-                    raise
-                time.sleep(0.2)
-
     def move(self, window, x, y, settle=0.4):
         self.session.xdotool("mousemove", "--window", window.id, x, y)
         time.sleep(settle)
@@ -317,12 +305,12 @@ class ControlDrawingTest(E2ETest):
         self.addCleanup(shutil.rmtree, folder, True)
         program, window = self.start_setup()
         window.click(*centre(BROWSE_BUTTON))
-        _, dialog = self.wait_windows(2)
+        _, dialog = self.session.find_windows_of(PROGRAM, 2)
         # Desktop -> My Computer, expanded -> (C:), expanded -> its first folder.
         dialog.key("shift+Tab", "End", "Right", "Down", "Right", "Down")
         time.sleep(0.5)
         self.session.xdotool("key", "--window", dialog.id, "Return")
-        self.wait_windows(1)
+        self.session.find_windows_of(PROGRAM, 1)
         report = read_report(self.session)
         self.assertEqual(report.controls[PATH]["text"], "C:\\" + LONG_FOLDER)
         time.sleep(0.5)

@@ -5,6 +5,7 @@ click (its exit code says which input reached it); wine-run keeps its
 contract; a mapped drive is seen by Windows programs at once."""
 import os
 import subprocess
+import sys
 import tempfile
 import time
 from pathlib import Path
@@ -32,6 +33,20 @@ class HarnessWindowTest(E2ETest):
         window.key("Escape")
         self.assertEqual(program.wait(), EXIT_ON_ESCAPE)
         window.wait_gone()
+
+    def test_window_is_found_while_other_windows_come_and_go(self):
+        program, window = self.start_window()
+        churn = subprocess.Popen([sys.executable, str(wine_harness.TOP / "tests" / "support" /
+                                                      "x_churn.py"), self.session.display, "0.01"])
+        self.addCleanup(churn.wait, 10)
+        self.addCleanup(churn.kill)
+        time.sleep(0.5)  # the churn is under way
+        for _ in range(15):  # without retries, about one search in seven fails
+            self.assertEqual(self.session.find_window(TITLE).id, window.id)
+            self.assertEqual(self.session.windows_titled("no such window"), [])
+        self.assertIsNone(churn.poll(), "the churn ended early")
+        window.key("Escape")
+        self.assertEqual(program.wait(), EXIT_ON_ESCAPE)
 
     def test_click_reaches_the_window(self):
         program, window = self.start_window()

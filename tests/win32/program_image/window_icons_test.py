@@ -48,9 +48,9 @@ class WindowIconsTest(E2ETest):
         self.start(self.session.bin / PROGRAM)
         deadline = time.monotonic() + 20
         while time.monotonic() < deadline:
-            found = self.session.xdotool("search", "--onlyvisible", "--class", f"^{PROGRAM}$")
-            if found.split():
-                return Window(self.session, int(found.split()[0]))
+            found = self.session.search("--onlyvisible", "--class", f"^{PROGRAM}$")
+            if found:
+                return found[0]
             time.sleep(0.2)
         raise HarnessError(f"{PROGRAM} showed no window within 20 s")
 
