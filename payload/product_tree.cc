@@ -149,8 +149,15 @@ bool scanProductTree(const std::string& root, std::vector<ArchiveItem>* items,
                      std::vector<std::string>* problems) {
   const fs::path rootPath = fs::u8path(root);
   std::error_code error;
-  if (!fs::is_directory(rootPath, error)) {
-    problems->push_back(root + ": not a directory");
+  const fs::file_status status = fs::status(rootPath, error);
+  if (!fs::is_directory(status)) {
+    if (status.type() == fs::file_type::not_found) {
+      problems->push_back(root + ": no such directory");
+    } else if (error) {
+      problems->push_back(root + ": cannot be read: " + error.message());
+    } else {
+      problems->push_back(root + ": not a directory");
+    }
     return false;
   }
   TreeScan scan(items, problems);

@@ -79,6 +79,25 @@ class PackCheckExtract(unittest.TestCase):
         self.assertIn(b"nothing was written", done.stderr)
         self.assertFalse(self.archive.exists())
 
+    def test_pack_refuses_a_missing_tree_or_an_archive_inside_the_tree(self):
+        product = self.root / "product"
+        earlier = product / "Bin" / "old.zip"
+        earlier.write_bytes(b"an earlier archive, left where the tree is packed from")
+        cases = [(self.root / "missing", self.archive, b"missing: no such directory"),
+                 (product / "readme.txt", self.archive, b"readme.txt: not a directory"),
+                 (product, product / "new.zip", b"the tree being packed"),
+                 (f"{product}/", earlier, b"the tree being packed")]
+        for root, archive, message in cases:
+            with self.subTest(root=root, archive=archive):
+                done = setupkit("pack", root, archive)
+                self.assertEqual(1, done.returncode)
+                self.assertIn(message, done.stderr)
+                self.assertIn(b"nothing was written", done.stderr)
+        self.assertFalse(self.archive.exists())
+        self.assertFalse((product / "new.zip").exists())
+        self.assertEqual(b"an earlier archive, left where the tree is packed from",
+                         earlier.read_bytes())
+
     def test_check_names_each_broken_property_and_fails(self):
         self.pack()
         good = self.archive.read_bytes()
