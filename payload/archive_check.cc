@@ -39,7 +39,8 @@ class Findings {
       std::string line = first_.at(property);
       line += line.empty() ? property : ": " + property;
       if (auto more = more_.find(property); more != more_.end()) {
-        line += " (and " + std::to_string(more->second) + " more)";
+        line += " (and " + std::to_string(more->second) +
+                (more->second == 1 ? " more entry)" : " more entries)");
       }
       out.push_back(line);
     }
@@ -343,8 +344,10 @@ void checkNamesAndTree(const std::vector<Record>& records, Findings& findings) {
     if (const char* problem = nameProblem(r.name)) findings.add(problem, r.where);
     const std::string folded = caseFoldedName(r.name);
     const std::string bare = r.directory ? folded.substr(0, folded.size() - 1) : folded;
-    if (!seen.emplace(bare, i).second) {
-      findings.add("the name equals an earlier entry's, ignoring case", r.where);
+    if (auto [earlier, fresh] = seen.emplace(bare, i); !fresh) {
+      findings.add("the name matches " + records[earlier->second].where +
+                       " when case is ignored (Windows takes them as one)",
+                   r.where);
     }
     const std::size_t slash = bare.rfind('/');
     if (slash != std::string::npos && directories.count(bare.substr(0, slash + 1)) == 0) {

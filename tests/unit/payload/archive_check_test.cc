@@ -152,7 +152,7 @@ TEST(ArchiveCheck, EachBrokenPropertyGivesItsLine) {
       {"name too long", [&](Archive& z) { z.entries[4].name = longName; }, "longer than 227 bytes",
        "entry 4", 1},
       {"names equal ignoring case", [](Archive& z) { addFile(z, "bin/KELVORO.exe", "again"); },
-       "equals an earlier entry's, ignoring case", "entry 5", 1},
+       "matches entry 1 \"Bin/Kelvoro.exe\" when case is ignored", "entry 5", 1},
       // Tree.
       {"file before its directory",
        [](Archive& z) { std::swap(z.entries[3], z.entries[4]); },
@@ -192,7 +192,7 @@ TEST(ArchiveCheck, APropertyFailingAtSeveralEntriesGivesOneLineWithTheCount) {
   const std::vector<std::string> lines = check(zip.build());
   ASSERT_EQ(1u, lines.size()) << joined(lines);
   EXPECT_NE(std::string::npos, lines[0].find("entry 1 \"Bin/Kelvoro.exe\"")) << lines[0];
-  EXPECT_NE(std::string::npos, lines[0].find("(and 2 more)")) << lines[0];
+  EXPECT_NE(std::string::npos, lines[0].find("(and 2 more entries)")) << lines[0];
 }
 
 TEST(ArchiveCheck, ShortOrForeignBytesAreRefusedWithoutReadingPastThem) {
