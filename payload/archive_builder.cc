@@ -142,11 +142,16 @@ class OutputFile {
       const std::uint32_t piece =
           static_cast<std::uint32_t>(std::min<std::size_t>(bytes.size() - done, 1u << 24));
       std::uint32_t written = 0;
-      if (!port::current().write(handle_, bytes.data() + done, piece, &written) ||
-          written != piece) {
+      if (!port::current().write(handle_, bytes.data() + done, piece, &written)) {
         return fail("cannot write");
       }
-      done += piece;
+      // A short write (a full disk on POSIX) is followed by another, which
+      // fails with the system's reason.
+      if (written == 0) {
+        *error_ = std::string("cannot write ") + path_ + ": the system wrote nothing more";
+        return false;
+      }
+      done += written;
     }
     return true;
   }

@@ -143,4 +143,19 @@ TEST(ArchiveBuilder, FailuresNameTheEntryOrTheFileAndTheReason) {
   EXPECT_NE(std::string::npos, error.find("empty")) << error;
 }
 
+TEST(ArchiveBuilder, AShortWriteIsFollowedByTheRest) {
+  ScratchDir dir;
+  const std::string whole = built(smallProduct(), 1, dir, "whole.zip");
+  port::FaultPort faulty(port::current());
+  faulty.shortenCall(port::CallKind::kWrite, 2, 7);  // the disk takes 7 bytes of the second write
+  std::string error, out;
+  {
+    port::ScopedPortOverride use(faulty);
+    EXPECT_TRUE(payload::buildArchive(dir.child("short.zip").c_str(), smallProduct(), {}, &error))
+        << error;
+  }
+  EXPECT_TRUE(payload::readFileBytes(dir.child("short.zip"), &out, &error)) << error;
+  EXPECT_EQ(whole, out);
+}
+
 }  // namespace
