@@ -9,6 +9,7 @@
 #include <string>
 
 #include "port/port.h"
+#include "tools/setupkit/replace_file.h"
 
 namespace setupkit {
 
@@ -46,10 +47,13 @@ int packWithProgress(const char* command, const char* archivePath,
                  progress.entriesWritten, progress.entryCount,
                  static_cast<double>(progress.bytesRead) / 1e6);
   };
+  const std::string partial = std::string(archivePath) + ".partial";
   std::string error;
-  if (!payload::buildArchive(archivePath, items, options, &error)) {
-    port::current().deleteFile(archivePath);
-    std::fprintf(stderr, "setupkit %s: %s\n", command, error.c_str());
+  if (!payload::buildArchive(partial.c_str(), items, options, &error) ||
+      !replaceFile(partial, archivePath, &error)) {
+    port::current().deleteFile(partial.c_str());
+    std::fprintf(stderr, "setupkit %s: %s; %s is left as it was\n", command, error.c_str(),
+                 archivePath);
     return 1;
   }
   const double seconds =

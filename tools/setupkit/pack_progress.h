@@ -1,5 +1,6 @@
 // Builds an archive for a setupkit command with a progress line on standard
-// error, and removes the partial file when the build fails.
+// error. The archive is written beside its place and takes it only when
+// whole, so a failed build leaves an earlier archive of that name as it was.
 #pragma once
 
 #include <vector>
@@ -22,7 +23,7 @@ struct PackOptions {
 int takePackOptions(int argc, char** argv, bool takesProgram, PackOptions* options);
 
 // Returns the command's exit code: 0 when the archive was written, 1 after
-// printing "setupkit <command>: <reason>".
+// printing "setupkit <command>: <reason>" (the partial file removed).
 int packWithProgress(const char* command, const char* archivePath,
                      const std::vector<payload::ArchiveItem>& items, const PackOptions& options);
 

@@ -4,7 +4,10 @@ program cannot carry are refused with messages that name the problem.
 
 usage: setupkit_payload_test.py SETUPKIT
 """
+import errno
 import os
+import resource
+import signal
 import struct
 import subprocess
 import sys
@@ -97,6 +100,23 @@ class PackCheckExtract(unittest.TestCase):
         self.assertFalse((product / "new.zip").exists())
         self.assertEqual(b"an earlier archive, left where the tree is packed from",
                          earlier.read_bytes())
+
+    def test_a_failed_pack_leaves_an_earlier_archive_as_it_was(self):
+        self.pack()
+        earlier = self.archive.read_bytes()
+        (self.root / "product" / "big.bin").write_bytes(os.urandom(300_000))
+
+        def small_file_limit():  # a disk that fills after 64 KiB
+            signal.signal(signal.SIGXFSZ, signal.SIG_IGN)
+            resource.setrlimit(resource.RLIMIT_FSIZE, (65536, 65536))
+
+        done = subprocess.run([SETUPKIT, "pack", self.root / "product", self.archive],
+                              capture_output=True, check=False, preexec_fn=small_file_limit)
+        self.assertEqual(1, done.returncode)
+        self.assertIn(f"cannot write {self.archive}.partial: {os.strerror(errno.EFBIG)}; "
+                      f"{self.archive} is left as it was".encode(), done.stderr)
+        self.assertEqual(earlier, self.archive.read_bytes())
+        self.assertEqual(["product", "product.zip"], sorted(os.listdir(self.root)))
 
     def test_check_names_each_broken_property_and_fails(self):
         self.pack()
