@@ -4,7 +4,7 @@ bsdtar -xf.
 PeerArchiveCases is a mixin for a unittest.TestCase class that says how to
 run `setupkit extract` (run_extract). Once per class it makes one source
 tree and packs it with Info-ZIP zip, bsdtar --format zip, 7z a -tzip and
-Python's zipfile; each test unpacks one archive both ways and wants the same
+Python's zipfile (PACKERS, which also has stored variants); each test unpacks one archive both ways and wants the same
 tree, byte for byte, every file writable, result 1 and progress ending at 100.
 Python 3 standard library only.
 """
@@ -41,26 +41,34 @@ def make_source(root: Path) -> None:
     (root / "locked.txt").chmod(0o444)
 
 
+# Info-ZIP and 7z store DOS times in the local time zone: UTC, so that a test
+# knows the times they write.
+PACKER_ENV = dict(os.environ, TZ="UTC", LC_ALL="C")
+
+
 def _top_level(source: Path) -> list[str]:
     return sorted(os.listdir(source))
 
 
-def pack_info_zip(source: Path, archive: Path) -> None:
-    subprocess.run(["zip", "-q", "-r", str(archive), "."], cwd=source, check=True)
+def _run(args: list[str], source: Path) -> None:
+    subprocess.run(args, cwd=source, check=True, env=PACKER_ENV, stdout=subprocess.DEVNULL)
+
+
+def pack_info_zip(source: Path, archive: Path, stored: bool = False) -> None:
+    _run(["zip", "-q", "-r", *(["-0"] if stored else []), str(archive), "."], source)
 
 
 def pack_bsdtar(source: Path, archive: Path) -> None:
-    subprocess.run(["bsdtar", "--format", "zip", "-cf", str(archive), *_top_level(source)],
-                   cwd=source, check=True)
+    _run(["bsdtar", "--format", "zip", "-cf", str(archive), *_top_level(source)], source)
 
 
 def pack_7z(source: Path, archive: Path) -> None:
-    subprocess.run(["7z", "a", "-tzip", "-bd", "-bso0", "-bsp0", str(archive),
-                    *_top_level(source)], cwd=source, check=True)
+    _run(["7z", "a", "-tzip", "-bd", "-bso0", "-bsp0", str(archive), *_top_level(source)],
+         source)
 
 
-def pack_python_zipfile(source: Path, archive: Path) -> None:
-    with zipfile.ZipFile(archive, "w", zipfile.ZIP_DEFLATED) as out:
+def pack_python_zipfile(source: Path, archive: Path, method: int = zipfile.ZIP_DEFLATED) -> None:
+    with zipfile.ZipFile(archive, "w", method) as out:
         for folder, dirs, files in os.walk(source):
             dirs.sort()
             for name in dirs + sorted(files):
@@ -68,8 +76,16 @@ def pack_python_zipfile(source: Path, archive: Path) -> None:
                 out.write(path, path.relative_to(source).as_posix())
 
 
-PACKERS = {"zip": pack_info_zip, "bsdtar": pack_bsdtar, "7z": pack_7z,
-           "python": pack_python_zipfile}
+# Each packs the tree below SOURCE into ARCHIVE, names relative to SOURCE.
+PACKERS = {
+    "zip": pack_info_zip,
+    "zip-stored": lambda source, archive: pack_info_zip(source, archive, stored=True),
+    "bsdtar": pack_bsdtar,
+    "7z": pack_7z,
+    "python": pack_python_zipfile,
+    "python-stored": lambda source, archive: pack_python_zipfile(source, archive,
+                                                                 zipfile.ZIP_STORED),
+}
 
 
 def snapshot(root: Path) -> dict[str, bytes | None]:

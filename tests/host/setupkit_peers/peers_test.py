@@ -10,12 +10,12 @@ import shutil
 import subprocess
 import sys
 import tempfile
-import time
 import unittest
 import zipfile
 from pathlib import Path
 
 import case_report
+from peer_archives import PACKERS
 
 SETUPKIT = sys.argv[1] if len(sys.argv) > 1 else "setupkit"
 # Whole seconds, even (DOS times count in 2 s), in UTC.
@@ -46,28 +46,6 @@ def make_tree(root: Path) -> None:
     os.utime(root, (STAMP, STAMP))
 
 
-def python_zip(tree: Path, archive: Path, method: int) -> None:
-    with zipfile.ZipFile(archive, "w", compression=method) as z:
-        for path in sorted(tree.rglob("*")):
-            z.write(path, path.relative_to(tree).as_posix())
-
-
-# Each writer makes ARCHIVE from the tree under TREE (the current directory).
-WRITERS = {
-    "info-zip": lambda tree, out: subprocess.run(["zip", "-q", "-r",
-                                                  str(out), "."], cwd=tree, check=True, env=ENV),
-    "info-zip-stored": lambda tree, out: subprocess.run(["zip", "-q", "-r", "-0", str(out), "."],
-                                                        cwd=tree, check=True, env=ENV),
-    "bsdtar": lambda tree, out: subprocess.run(["bsdtar", "--format", "zip", "-cf", str(out),
-                                                *sorted(os.listdir(tree))],
-                                               cwd=tree, check=True, env=ENV),
-    "7z": lambda tree, out: subprocess.run(["7z", "a", "-tzip", "-bd", str(out), "."], cwd=tree,
-                                           check=True, env=ENV, stdout=subprocess.DEVNULL),
-    "python-deflated": lambda tree, out: python_zip(tree, out, zipfile.ZIP_DEFLATED),
-    "python-stored": lambda tree, out: python_zip(tree, out, zipfile.ZIP_STORED),
-}
-
-
 def parse_list(text: str):
     """(count, [(index, attributes, size, compressed, mtime, atime, ctime, name)], end)."""
     lines = text.split("\n")
@@ -89,9 +67,9 @@ class PeerArchives(unittest.TestCase):
         cls.tree.mkdir()
         make_tree(cls.tree)
         cls.archives = {}
-        for name, write in WRITERS.items():
+        for name, pack in PACKERS.items():
             archive = cls.work / f"{name}.zip"
-            write(cls.tree, archive)
+            pack(cls.tree, archive)
             cls.archives[name] = archive
 
     @classmethod
@@ -149,7 +127,7 @@ class PeerArchives(unittest.TestCase):
                         self.assertEqual(codes, ["ARC_OK"])
 
     def test_cat_into_a_file_and_into_a_pipe(self):
-        archive = self.archives["info-zip"]
+        archive = self.archives["zip"]
         _, entries, _ = self.listing(archive)
         index = next(e[0] for e in entries if e[7] == "bin/data.bin")
         out = self.work / "out.bin"
@@ -164,7 +142,7 @@ class PeerArchives(unittest.TestCase):
 
     def test_archive_behind_other_data(self):
         archive = self.work / "behind-stub.zip"
-        archive.write_bytes(b"MZ" + b"\0" * 998 + self.archives["info-zip"].read_bytes())
+        archive.write_bytes(b"MZ" + b"\0" * 998 + self.archives["zip"].read_bytes())
         count, entries, end = self.listing(archive, "memory")
         self.assertEqual((count, end), (len(entries), "end ARC_BAD_ARGUMENT"))
         index = next(e[0] for e in entries if e[7] == "big.txt")
