@@ -4,7 +4,8 @@
 // for any input: the end of the entries shows at index = count, a piece-wise
 // extraction never delivers more than the entry's size, both extractions
 // agree on the outcome and the bytes, and every port handle and stream
-// buffer is released when the archive is closed.
+// buffer is released when the archive is closed. The same bytes opened as a
+// handle source (a file in memory) must give the same entry records.
 #include <sys/mman.h>
 #include <unistd.h>
 
@@ -108,6 +109,38 @@ void checkEntry(ArchiveHandle* archive, std::int32_t index, std::uint32_t piece,
   }
 }
 
+bool sameRecord(const ArchiveEntry& a, const ArchiveEntry& b) {
+  return a.index == b.index && std::strcmp(a.name, b.name) == 0 && a.attributes == b.attributes &&
+         a.accessTime == b.accessTime && a.creationTime == b.creationTime &&
+         a.modificationTime == b.modificationTime && a.compressedSize == b.compressedSize &&
+         a.uncompressedSize == b.uncompressedSize;
+}
+
+// The input as a handle source must open when the memory source does and
+// give the same result and record for every entry.
+void compareWithHandleSource(const std::uint8_t* data, std::size_t size, ArchiveHandle* memory,
+                             std::int32_t count) {
+  static const int fd = memfd_create("fuzz_reader_in", 0);
+  if (fd < 0 || ftruncate(fd, 0) != 0 || pwrite(fd, data, size, 0) != static_cast<ssize_t>(size)) {
+    return;
+  }
+  lseek(fd, 0, SEEK_SET);
+  port::FileHandle source = fd;
+  ArchiveHandle* handle = unzip::archiveOpen(&source, 0, unzip::KIND_HANDLE);
+  if ((handle == nullptr) != (memory == nullptr)) fail("the sources disagree on opening", -1, 0);
+  if (handle == nullptr) return;
+  for (std::int32_t i = -1; i < count && i < kEntryBudget; ++i) {
+    ArchiveEntry fromMemory{}, fromHandle{};
+    const std::uint32_t a = unzip::archiveGetEntry(memory, i, &fromMemory);
+    const std::uint32_t b = unzip::archiveGetEntry(handle, i, &fromHandle);
+    if (a != b) fail("the sources disagree on an entry's result", i, (a << 4) | b);
+    if (a == unzip::ARC_OK && !sameRecord(fromMemory, fromHandle)) {
+      fail("the sources disagree on an entry's record", i, 0);
+    }
+  }
+  unzip::archiveClose(handle);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -132,8 +165,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       if (unzip::archiveGetEntry(archive, count, &past) != unzip::ARC_BAD_ARGUMENT) {
         fail("index = count is not ARC_BAD_ARGUMENT", count, unzip::archiveLastResult());
       }
+      compareWithHandleSource(data, size, archive, count);
       if (unzip::archiveClose(archive) != unzip::ARC_OK) fail("close", -1, 0);
     }
+    if (archive == nullptr) compareWithHandleSource(data, size, nullptr, 0);
   }
   if (fault.openHandleCount() != 0) fail("port handle left open", -1, 0);
   if (fault.liveAllocations() != 0) fail("stream memory not released", -1, 0);
