@@ -13,10 +13,27 @@
 #include <thread>
 
 #include "payload/file_bytes.h"
-#include "payload/zip_layout.h"
+#include "unzip/zip_layout.h"
 
 namespace payload {
 namespace {
+
+using namespace unzip::zip;
+
+void append16(std::string& out, std::uint16_t value) {
+  out.push_back(static_cast<char>(value & 0xFF));
+  out.push_back(static_cast<char>(value >> 8));
+}
+
+void append32(std::string& out, std::uint32_t value) {
+  append16(out, static_cast<std::uint16_t>(value & 0xFFFF));
+  append16(out, static_cast<std::uint16_t>(value >> 16));
+}
+
+void append64(std::string& out, std::uint64_t value) {
+  append32(out, static_cast<std::uint32_t>(value & 0xFFFFFFFF));
+  append32(out, static_cast<std::uint32_t>(value >> 32));
+}
 
 inline constexpr std::uint64_t kArchiveLimit = 0x7FFFFFFF;  // a byte block's count is signed
 inline constexpr std::size_t kMaxEntries = 0xFFFF;           // no ZIP64

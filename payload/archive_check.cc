@@ -13,11 +13,16 @@
 #include <set>
 
 #include "payload/name_rules.h"
-#include "payload/zip_layout.h"
 #include "port/port.h"
+#include "unzip/little_endian.h"
+#include "unzip/zip_layout.h"
 
 namespace payload {
 namespace {
+
+using namespace unzip::zip;
+using unzip::le16At;
+using unzip::le32At;
 
 // ---- Findings ------------------------------------------------------------------------
 
@@ -75,8 +80,8 @@ std::size_t findEndRecord(const std::uint8_t* bytes, std::size_t size, Findings&
   if (size < kEndRecordSize) return size;
   const std::size_t lowest = size > 65557 ? size - 65557 : 0;
   for (std::size_t at = size - kEndRecordSize + 1; at-- > lowest;) {
-    if (load32(bytes + at) != kEndRecordSignature) continue;
-    const std::uint16_t comment = load16(bytes + at + end::kCommentLength);
+    if (le32At(bytes + at) != kEndRecordSignature) continue;
+    const std::uint16_t comment = le16At(bytes + at + end::kCommentLength);
     if (comment != 0) {
       findings.add("the archive has a comment (" + std::to_string(comment) +
                        " bytes); it must have none",
@@ -97,7 +102,7 @@ bool checkContainer(const std::uint8_t* bytes, std::size_t size, Findings& findi
                     std::size_t* endAt, std::uint32_t* directoryAt, std::uint32_t* count) {
   if (size <= 32) findings.add("the archive is 32 bytes or shorter", "");
   if (size >= 0x80000000u) findings.add("the archive is 2 GiB or larger", "");
-  if (size < 4 || load32(bytes) != kLocalHeaderSignature) {
+  if (size < 4 || le32At(bytes) != kLocalHeaderSignature) {
     findings.add("byte 0 does not start a local file header (PK\\3\\4): no data may come "
                  "before the first entry",
                  "");
@@ -110,12 +115,12 @@ bool checkContainer(const std::uint8_t* bytes, std::size_t size, Findings& findi
     return false;
   }
   const std::uint8_t* end = bytes + *endAt;
-  const std::uint16_t thisDisk = load16(end + end::kThisDisk);
-  const std::uint16_t directoryDisk = load16(end + end::kDirectoryDisk);
-  const std::uint16_t onDisk = load16(end + end::kEntriesOnDisk);
-  *count = load16(end + end::kTotalEntries);
-  const std::uint32_t directorySize = load32(end + end::kDirectorySize);
-  *directoryAt = load32(end + end::kDirectoryOffset);
+  const std::uint16_t thisDisk = le16At(end + end::kThisDisk);
+  const std::uint16_t directoryDisk = le16At(end + end::kDirectoryDisk);
+  const std::uint16_t onDisk = le16At(end + end::kEntriesOnDisk);
+  *count = le16At(end + end::kTotalEntries);
+  const std::uint32_t directorySize = le32At(end + end::kDirectorySize);
+  *directoryAt = le32At(end + end::kDirectoryOffset);
   if (thisDisk != 0 || directoryDisk != 0 || onDisk != *count) {
     findings.add("the archive spans disks (disk numbers " + std::to_string(thisDisk) + " and " +
                      std::to_string(directoryDisk) + ", entry counts " +
@@ -124,7 +129,7 @@ bool checkContainer(const std::uint8_t* bytes, std::size_t size, Findings& findi
                  "");
   }
   const bool zip64Locator = *endAt >= kZip64LocatorSize &&
-                            load32(end - kZip64LocatorSize) == kZip64LocatorSignature;
+                            le32At(end - kZip64LocatorSize) == kZip64LocatorSignature;
   if (zip64Locator || *count == 0xFFFF || directorySize == 0xFFFFFFFF ||
       *directoryAt == 0xFFFFFFFF) {
     findings.add("the archive uses ZIP64 records, which the setup cannot read", "");
@@ -147,23 +152,23 @@ std::vector<Record> readDirectory(const std::uint8_t* bytes, std::uint32_t direc
   std::size_t at = directoryAt;
   while (at < endAt) {
     const std::string where = "entry " + std::to_string(records.size());
-    if (endAt - at < kCentralHeaderSize || load32(bytes + at) != kCentralHeaderSignature) {
+    if (endAt - at < kCentralHeaderSize || le32At(bytes + at) != kCentralHeaderSignature) {
       findings.add("no central record here (bad signature or cut short); the rest of the "
                    "directory is not checked",
                    where + " at offset " + std::to_string(at));
       break;
     }
     const std::uint8_t* central = bytes + at;
-    const std::size_t length = kCentralHeaderSize + load16(central + central::kNameLength) +
-                               load16(central + central::kExtraLength) +
-                               load16(central + central::kCommentLength);
+    const std::size_t length = kCentralHeaderSize + le16At(central + central::kNameLength) +
+                               le16At(central + central::kExtraLength) +
+                               le16At(central + central::kCommentLength);
     if (endAt - at < length) {
       findings.add("the central record runs past the end of the directory", where);
       break;
     }
     Record record{static_cast<std::uint32_t>(at), central,
                   std::string(reinterpret_cast<const char*>(central + kCentralHeaderSize),
-                              load16(central + central::kNameLength)),
+                              le16At(central + central::kNameLength)),
                   "", false};
     record.where = where + " \"" + printableName(record.name) + "\"";
     record.directory = !record.name.empty() && record.name.back() == '/';
@@ -210,12 +215,12 @@ bool inflateEntry(const std::uint8_t* data, std::uint32_t compressedSize,
 
 void checkCentralFields(const Record& r, Findings& findings) {
   const std::uint8_t* c = r.central;
-  const std::uint16_t method = load16(c + central::kMethod);
-  const std::uint32_t crc = load32(c + central::kCrc);
-  const std::uint32_t packed = load32(c + central::kCompressedSize);
-  const std::uint32_t size = load32(c + central::kSize);
-  const std::uint16_t needed = load16(c + central::kVersionNeeded);
-  const std::uint32_t external = load32(c + central::kExternalAttributes);
+  const std::uint16_t method = le16At(c + central::kMethod);
+  const std::uint32_t crc = le32At(c + central::kCrc);
+  const std::uint32_t packed = le32At(c + central::kCompressedSize);
+  const std::uint32_t size = le32At(c + central::kSize);
+  const std::uint16_t needed = le16At(c + central::kVersionNeeded);
+  const std::uint32_t external = le32At(c + central::kExternalAttributes);
   if (r.directory) {
     if (method != kMethodStored) findings.add("a directory entry must be stored (method 0)", r.where);
     if (crc != 0 || packed != 0 || size != 0) {
@@ -248,30 +253,30 @@ void checkCentralFields(const Record& r, Findings& findings) {
   if (packed > 0x7FFFFFFF || size > 0x7FFFFFFF) {
     findings.add("a size does not fit a signed 32-bit integer", r.where);
   }
-  if (load16(c + central::kVersionMadeBy) != kVersionMadeBy) {
+  if (le16At(c + central::kVersionMadeBy) != kVersionMadeBy) {
     findings.add("version made by must be 63 (0x003F) with the MS-DOS attribute host, not " +
-                     hex(load16(c + central::kVersionMadeBy)),
+                     hex(le16At(c + central::kVersionMadeBy)),
                  r.where);
   }
-  if (load16(c + central::kFlags) != 0) {
+  if (le16At(c + central::kFlags) != 0) {
     findings.add("general-purpose flags must be 0 (no encryption, no data descriptor, names "
-                 "not UTF-8), not " + hex(load16(c + central::kFlags)),
+                 "not UTF-8), not " + hex(le16At(c + central::kFlags)),
                  r.where);
   }
-  if (load16(c + central::kInternalAttributes) != 0 || load16(c + central::kDiskStart) != 0) {
+  if (le16At(c + central::kInternalAttributes) != 0 || le16At(c + central::kDiskStart) != 0) {
     findings.add("internal attributes and disk number start must be 0", r.where);
   }
-  if (load16(c + central::kCommentLength) != 0) findings.add("the entry has a comment", r.where);
+  if (le16At(c + central::kCommentLength) != 0) findings.add("the entry has a comment", r.where);
   port::FileTime ignored = 0;
-  if (!port::dosDateTimeToFileTime(load16(c + central::kDate), load16(c + central::kTime),
+  if (!port::dosDateTimeToFileTime(le16At(c + central::kDate), le16At(c + central::kTime),
                                    &ignored)) {
     findings.add("the DOS date and time are not a valid calendar value", r.where);
   }
-  const std::uint16_t extraLength = load16(c + central::kExtraLength);
-  const std::uint8_t* extra = c + kCentralHeaderSize + load16(c + central::kNameLength);
-  if (extraLength != kCentralExtraSize || load16(extra) != kNtfsExtraId ||
-      load16(extra + 2) != kNtfsExtraDataSize || load16(extra + 8) != kNtfsTimeTag ||
-      load16(extra + 10) != kNtfsTimeTagSize) {
+  const std::uint16_t extraLength = le16At(c + central::kExtraLength);
+  const std::uint8_t* extra = c + kCentralHeaderSize + le16At(c + central::kNameLength);
+  if (extraLength != kCentralExtraSize || le16At(extra) != kNtfsExtraId ||
+      le16At(extra + 2) != kNtfsExtraDataSize || le16At(extra + 8) != kNtfsTimeTag ||
+      le16At(extra + 10) != kNtfsTimeTagSize) {
     findings.add("the central extra field must be exactly the 36-byte NTFS time block", r.where);
   }
 }
@@ -282,7 +287,7 @@ void checkCentralFields(const Record& r, Findings& findings) {
 std::uint64_t checkLocalRecord(const std::uint8_t* bytes, std::uint32_t directoryAt,
                                const Record& r, std::optional<std::uint64_t> expectedAt,
                                Findings& findings) {
-  const std::uint32_t at = load32(r.central + central::kLocalOffset);
+  const std::uint32_t at = le32At(r.central + central::kLocalOffset);
   if (expectedAt && at != *expectedAt) {
     findings.add("its local header offset is " + std::to_string(at) + ", not " +
                      std::to_string(*expectedAt) +
@@ -290,25 +295,25 @@ std::uint64_t checkLocalRecord(const std::uint8_t* bytes, std::uint32_t director
                  r.where);
   }
   if (static_cast<std::uint64_t>(at) + kLocalHeaderSize > directoryAt ||
-      load32(bytes + at) != kLocalHeaderSignature) {
+      le32At(bytes + at) != kLocalHeaderSignature) {
     findings.add("no local file header at its local header offset", r.where);
     return 0;
   }
   const std::uint8_t* l = bytes + at;
   const std::uint8_t* c = r.central;
-  const bool same = load16(l + local::kVersionNeeded) == load16(c + central::kVersionNeeded) &&
-                    load16(l + local::kFlags) == load16(c + central::kFlags) &&
-                    load16(l + local::kMethod) == load16(c + central::kMethod) &&
-                    load32(l + local::kTime) == load32(c + central::kTime) &&
-                    load32(l + local::kCrc) == load32(c + central::kCrc) &&
-                    load32(l + local::kCompressedSize) == load32(c + central::kCompressedSize) &&
-                    load32(l + local::kSize) == load32(c + central::kSize) &&
-                    load16(l + local::kNameLength) == load16(c + central::kNameLength);
-  const std::uint16_t nameLength = load16(l + local::kNameLength);
-  const std::uint16_t extraLength = load16(l + local::kExtraLength);
+  const bool same = le16At(l + local::kVersionNeeded) == le16At(c + central::kVersionNeeded) &&
+                    le16At(l + local::kFlags) == le16At(c + central::kFlags) &&
+                    le16At(l + local::kMethod) == le16At(c + central::kMethod) &&
+                    le32At(l + local::kTime) == le32At(c + central::kTime) &&
+                    le32At(l + local::kCrc) == le32At(c + central::kCrc) &&
+                    le32At(l + local::kCompressedSize) == le32At(c + central::kCompressedSize) &&
+                    le32At(l + local::kSize) == le32At(c + central::kSize) &&
+                    le16At(l + local::kNameLength) == le16At(c + central::kNameLength);
+  const std::uint16_t nameLength = le16At(l + local::kNameLength);
+  const std::uint16_t extraLength = le16At(l + local::kExtraLength);
   const std::uint64_t dataAt = static_cast<std::uint64_t>(at) + kLocalHeaderSize + nameLength +
                                extraLength;
-  const std::uint32_t packed = load32(c + central::kCompressedSize);
+  const std::uint32_t packed = le32At(c + central::kCompressedSize);
   if (dataAt + packed > directoryAt) {
     findings.add("its local record runs into the central directory", r.where);
     return 0;
@@ -318,15 +323,15 @@ std::uint64_t checkLocalRecord(const std::uint8_t* bytes, std::uint32_t director
     findings.add("its local header differs from its central record", r.where);
   }
   if (extraLength != 0) findings.add("its local header has an extra field", r.where);
-  if (!r.directory && load16(c + central::kMethod) == kMethodDeflated) {
+  if (!r.directory && le16At(c + central::kMethod) == kMethodDeflated) {
     std::uint32_t crc = 0;
     std::uint64_t size = 0;
     const bool complete =
-        inflateEntry(bytes + dataAt, packed, load32(c + central::kSize), &crc, &size);
-    if (!complete && size <= load32(c + central::kSize)) {
+        inflateEntry(bytes + dataAt, packed, le32At(c + central::kSize), &crc, &size);
+    if (!complete && size <= le32At(c + central::kSize)) {
       findings.add("its deflate data are damaged or do not end with the compressed size",
                    r.where);
-    } else if (crc != load32(c + central::kCrc) || size != load32(c + central::kSize)) {
+    } else if (crc != le32At(c + central::kCrc) || size != le32At(c + central::kSize)) {
       findings.add("its CRC-32 or size differs from its data", r.where);
     }
   }

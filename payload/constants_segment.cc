@@ -3,10 +3,12 @@
 
 #include <cstring>
 
-#include "payload/zip_layout.h"
+#include "unzip/little_endian.h"
 
 namespace payload {
 namespace {
+
+using unzip::le32At;
 
 inline constexpr std::uint32_t kTextCount = 10;
 inline constexpr std::uint32_t kDoubleSize = 8;
@@ -14,8 +16,8 @@ inline constexpr std::uint32_t kDoubleSize = 8;
 }  // namespace
 
 bool readByteBlock(const std::uint8_t* head, ByteBlockView* block) {
-  const std::int32_t count = static_cast<std::int32_t>(load32(head + 4));
-  if (load32(head) != 1 || count < 0) return false;
+  const std::int32_t count = static_cast<std::int32_t>(le32At(head + 4));
+  if (le32At(head) != 1 || count < 0) return false;
   *block = ByteBlockView{head, count, head + kByteBlockHeadSize};
   return true;
 }

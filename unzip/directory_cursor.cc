@@ -8,13 +8,12 @@
 #include "unzip/end_record.h"
 #include "unzip/entry_stream.h"
 #include "unzip/little_endian.h"
+#include "unzip/zip_layout.h"
 
 namespace unzip {
 namespace {
 
-constexpr std::uint32_t kEndRecordSize = 22;
-constexpr std::uint32_t kCentralRecordSize = 46;
-constexpr std::uint32_t kCentralSignature = 0x02014b50;
+using namespace zip;
 
 // Reads the end record at the cursor's end record position into the cursor.
 CursorStatus readEndRecord(DirectoryCursor& cursor) {
@@ -23,13 +22,13 @@ CursorStatus readEndRecord(DirectoryCursor& cursor) {
   if (sourceReadAt(source, cursor.endRecordPosition, record, kEndRecordSize) != CUR_OK) {
     return CUR_IO_ERROR;
   }
-  const std::uint16_t thisDisk = le16At(record + 4);
-  const std::uint16_t directoryDisk = le16At(record + 6);
-  const std::uint16_t entriesOnDisk = le16At(record + 8);
-  const std::uint16_t totalEntries = le16At(record + 10);
-  cursor.directorySize = le32At(record + 12);
-  cursor.directoryOffset = le32At(record + 16);
-  cursor.commentLength = le16At(record + 20);
+  const std::uint16_t thisDisk = le16At(record + end::kThisDisk);
+  const std::uint16_t directoryDisk = le16At(record + end::kDirectoryDisk);
+  const std::uint16_t entriesOnDisk = le16At(record + end::kEntriesOnDisk);
+  const std::uint16_t totalEntries = le16At(record + end::kTotalEntries);
+  cursor.directorySize = le32At(record + end::kDirectorySize);
+  cursor.directoryOffset = le32At(record + end::kDirectoryOffset);
+  cursor.commentLength = le16At(record + end::kCommentLength);
   if (totalEntries != entriesOnDisk || thisDisk != 0 || directoryDisk != 0) {
     return CUR_BAD_ARCHIVE;
   }
@@ -46,32 +45,32 @@ CursorStatus readEndRecord(DirectoryCursor& cursor) {
 // Reads the central record at the current position; its fields become the
 // current record only when the read succeeds.
 CursorStatus readCentralRecord(DirectoryCursor& cursor) {
-  std::uint8_t fixed[kCentralRecordSize];
+  std::uint8_t fixed[kCentralHeaderSize];
   const std::uint64_t at = std::uint64_t{cursor.currentPosition} + cursor.archiveStart;
-  if (sourceReadAt(cursor.source, at, fixed, kCentralRecordSize) != CUR_OK) return CUR_IO_ERROR;
-  if (le32At(fixed) != kCentralSignature) return CUR_BAD_ARCHIVE;
+  if (sourceReadAt(cursor.source, at, fixed, kCentralHeaderSize) != CUR_OK) return CUR_IO_ERROR;
+  if (le32At(fixed) != kCentralHeaderSignature) return CUR_BAD_ARCHIVE;
   CentralRecord record;
-  record.versionMadeBy = le16At(fixed + 4);
-  record.versionNeeded = le16At(fixed + 6);
-  record.flags = le16At(fixed + 8);
-  record.method = le16At(fixed + 10);
-  record.dosDateTime = le32At(fixed + 12);
-  record.crc = le32At(fixed + 16);
-  record.compressedSize = le32At(fixed + 20);
-  record.uncompressedSize = le32At(fixed + 24);
-  record.nameLength = le16At(fixed + 28);
-  record.extraLength = le16At(fixed + 30);
-  record.commentLength = le16At(fixed + 32);
-  record.diskNumberStart = le16At(fixed + 34);
-  record.internalAttributes = le16At(fixed + 36);
-  record.externalAttributes = le32At(fixed + 38);
+  record.versionMadeBy = le16At(fixed + central::kVersionMadeBy);
+  record.versionNeeded = le16At(fixed + central::kVersionNeeded);
+  record.flags = le16At(fixed + central::kFlags);
+  record.method = le16At(fixed + central::kMethod);
+  record.dosDateTime = le32At(fixed + central::kTime);
+  record.crc = le32At(fixed + central::kCrc);
+  record.compressedSize = le32At(fixed + central::kCompressedSize);
+  record.uncompressedSize = le32At(fixed + central::kSize);
+  record.nameLength = le16At(fixed + central::kNameLength);
+  record.extraLength = le16At(fixed + central::kExtraLength);
+  record.commentLength = le16At(fixed + central::kCommentLength);
+  record.diskNumberStart = le16At(fixed + central::kDiskStart);
+  record.internalAttributes = le16At(fixed + central::kInternalAttributes);
+  record.externalAttributes = le32At(fixed + central::kExternalAttributes);
   char name[kCentralNameSize] = {};
   const std::uint32_t kept = record.nameLength < kCentralNameSize - 1 ? record.nameLength
                                                                        : kCentralNameSize - 1;
   if (sourceRead(cursor.source, name, kept) != kept) return CUR_IO_ERROR;
   cursor.current = record;
   std::memcpy(cursor.currentName, name, sizeof name);
-  cursor.localHeaderOffset = le32At(fixed + 42);
+  cursor.localHeaderOffset = le32At(fixed + central::kLocalOffset);
   return CUR_OK;
 }
 
@@ -126,7 +125,7 @@ CursorStatus cursorNext(DirectoryCursor& cursor) {
     return CUR_END_OF_LIST;
   }
   const CentralRecord& record = cursor.current;
-  const std::uint64_t next = std::uint64_t{cursor.currentPosition} + kCentralRecordSize +
+  const std::uint64_t next = std::uint64_t{cursor.currentPosition} + kCentralHeaderSize +
                              record.nameLength + record.extraLength + record.commentLength;
   if (next > kMaxPosition) {
     cursor.currentValid = false;

@@ -5,12 +5,13 @@
 
 #include <algorithm>
 
+#include "unzip/little_endian.h"
+#include "unzip/zip_layout.h"
+
 namespace unzip {
 namespace {
 
-bool isEndSignature(const std::uint8_t* bytes) {
-  return bytes[0] == 0x50 && bytes[1] == 0x4B && bytes[2] == 0x05 && bytes[3] == 0x06;
-}
+bool isEndSignature(const std::uint8_t* bytes) { return le32At(bytes) == zip::kEndRecordSignature; }
 
 }  // namespace
 

@@ -3,12 +3,13 @@
 #include "unzip/local_header.h"
 
 #include "unzip/little_endian.h"
+#include "unzip/zip_layout.h"
 
 namespace unzip {
 namespace {
 
-constexpr std::uint32_t kLocalHeaderSize = 30;
-constexpr std::uint32_t kLocalSignature = 0x04034b50;
+using namespace zip;
+
 constexpr std::uint32_t kFlagDataDescriptor = 0x0008;
 
 }  // namespace
@@ -20,18 +21,21 @@ CursorStatus cursorTestLocalHeader(DirectoryCursor& cursor, LocalHeaderInfo* inf
   const std::uint64_t at = std::uint64_t{cursor.localHeaderOffset} + cursor.archiveStart;
   if (sourceReadAt(cursor.source, at, header, kLocalHeaderSize) != CUR_OK) return CUR_IO_ERROR;
 
-  if (le32At(header) != kLocalSignature) return CUR_BAD_ARCHIVE;
-  const std::uint16_t flags = le16At(header + 6);
-  const std::uint16_t method = le16At(header + 8);
-  if (method != central.method || (method != 0 && method != 8)) return CUR_BAD_ARCHIVE;
-  if ((flags & kFlagDataDescriptor) == 0 &&
-      (le32At(header + 14) != central.crc || le32At(header + 18) != central.compressedSize ||
-       le32At(header + 22) != central.uncompressedSize)) {
+  if (le32At(header) != kLocalHeaderSignature) return CUR_BAD_ARCHIVE;
+  const std::uint16_t flags = le16At(header + local::kFlags);
+  const std::uint16_t method = le16At(header + local::kMethod);
+  if (method != central.method || (method != kMethodStored && method != kMethodDeflated)) {
     return CUR_BAD_ARCHIVE;
   }
-  const std::uint16_t nameLength = le16At(header + 26);
+  if ((flags & kFlagDataDescriptor) == 0 &&
+      (le32At(header + local::kCrc) != central.crc ||
+       le32At(header + local::kCompressedSize) != central.compressedSize ||
+       le32At(header + local::kSize) != central.uncompressedSize)) {
+    return CUR_BAD_ARCHIVE;
+  }
+  const std::uint16_t nameLength = le16At(header + local::kNameLength);
   if (nameLength != central.nameLength) return CUR_BAD_ARCHIVE;
-  const std::uint16_t extraLength = le16At(header + 28);
+  const std::uint16_t extraLength = le16At(header + local::kExtraLength);
 
   const std::uint64_t extraPosition =
       std::uint64_t{cursor.localHeaderOffset} + kLocalHeaderSize + nameLength;

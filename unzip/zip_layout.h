@@ -1,12 +1,12 @@
-// The ZIP records the product archive is made of (PKWARE's APPNOTE), as the
-// archive builder writes them and the checker reads them: signatures, record
-// sizes, the values every entry carries, and little-endian field access.
+// The ZIP records (PKWARE's APPNOTE) as the reader reads them and the archive
+// builder and checker write and check them: signatures, record sizes, field
+// offsets and the values every product archive entry carries. Fields are
+// decoded with little_endian.h.
 #pragma once
 
 #include <cstdint>
-#include <string>
 
-namespace payload {
+namespace unzip::zip {
 
 inline constexpr std::uint32_t kLocalHeaderSignature = 0x04034B50;
 inline constexpr std::uint32_t kCentralHeaderSignature = 0x02014B50;
@@ -61,32 +61,4 @@ inline constexpr std::uint32_t kThisDisk = 4, kDirectoryDisk = 6, kEntriesOnDisk
                                kCommentLength = 20;
 }  // namespace end
 
-inline std::uint16_t load16(const std::uint8_t* p) {
-  return static_cast<std::uint16_t>(p[0] | p[1] << 8);
-}
-
-inline std::uint32_t load32(const std::uint8_t* p) {
-  return static_cast<std::uint32_t>(p[0]) | static_cast<std::uint32_t>(p[1]) << 8 |
-         static_cast<std::uint32_t>(p[2]) << 16 | static_cast<std::uint32_t>(p[3]) << 24;
-}
-
-inline std::uint64_t load64(const std::uint8_t* p) {
-  return static_cast<std::uint64_t>(load32(p)) | static_cast<std::uint64_t>(load32(p + 4)) << 32;
-}
-
-inline void append16(std::string& out, std::uint16_t value) {
-  out.push_back(static_cast<char>(value & 0xFF));
-  out.push_back(static_cast<char>(value >> 8));
-}
-
-inline void append32(std::string& out, std::uint32_t value) {
-  append16(out, static_cast<std::uint16_t>(value & 0xFFFF));
-  append16(out, static_cast<std::uint16_t>(value >> 16));
-}
-
-inline void append64(std::string& out, std::uint64_t value) {
-  append32(out, static_cast<std::uint32_t>(value & 0xFFFFFFFF));
-  append32(out, static_cast<std::uint32_t>(value >> 32));
-}
-
-}  // namespace payload
+}  // namespace unzip::zip
