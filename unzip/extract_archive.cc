@@ -11,6 +11,8 @@
 #include "port/port.h"
 #include "unzip/archive.h"
 #include "unzip/extract_paths.h"
+#include "unzip/little_endian.h"
+#include "unzip/zip_layout.h"
 
 namespace unzip {
 namespace {
@@ -39,8 +41,6 @@ class OpenArchive {
 
 // ---- Preparation -----------------------------------------------------------------
 
-// A ZIP local header begins with these four bytes.
-constexpr std::uint8_t kLocalHeaderSignature[4] = {0x50, 0x4B, 0x03, 0x04};
 constexpr std::uint32_t kTestedBytes = 32;
 constexpr std::size_t kTestedValueOffset = 24;
 
@@ -60,13 +60,8 @@ bool passesArchiveTest(const char* archivePath) {
   }
   system.close(file);
   if (filled < kTestedBytes) return false;
-  for (std::size_t i = 0; i < 4; ++i) {
-    if (head[i] != kLocalHeaderSignature[i]) return false;
-  }
-  const std::uint8_t* value = head + kTestedValueOffset;
-  const auto word = static_cast<std::uint32_t>(value[0] | value[1] << 8 | value[2] << 16) |
-                    static_cast<std::uint32_t>(value[3]) << 24;
-  return static_cast<std::int32_t>(word) >= 1;
+  if (le32At(head) != zip::kLocalHeaderSignature) return false;
+  return static_cast<std::int32_t>(le32At(head + kTestedValueOffset)) >= 1;
 }
 
 // What preparation leaves for the entry loop.
