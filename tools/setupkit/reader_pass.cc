@@ -2,17 +2,10 @@
 #include "tools/setupkit/reader_pass.h"
 
 #include "payload/name_rules.h"
+#include "tools/setupkit/archive_source.h"
 #include "unzip/archive.h"
 
 namespace setupkit {
-namespace {
-
-std::string codeName(unzip::ArchiveResult code) {
-  const char* name = unzip::archiveResultName(code);
-  return name != nullptr ? name : "result " + std::to_string(code);
-}
-
-}  // namespace
 
 std::vector<std::string> readerRefusals(const std::string& archive) {
   std::vector<std::string> lines;
@@ -20,7 +13,7 @@ std::vector<std::string> readerRefusals(const std::string& archive) {
       archive.data(), static_cast<std::uint32_t>(archive.size()), unzip::KIND_MEMORY);
   if (handle == nullptr) {
     lines.push_back("the setup's reader cannot open the archive: " +
-                    codeName(unzip::archiveLastResult()));
+                    resultText(unzip::archiveLastResult()));
     return lines;
   }
   unzip::ArchiveEntry entry{};
@@ -31,7 +24,7 @@ std::vector<std::string> readerRefusals(const std::string& archive) {
     const std::string where = "entry " + std::to_string(i);
     unzip::ArchiveResult code = unzip::archiveGetEntry(handle, i, &entry);
     if (code != unzip::ARC_OK) {
-      lines.push_back(where + ": the setup's reader gives " + codeName(code));
+      lines.push_back(where + ": the setup's reader gives " + resultText(code));
       continue;
     }
     if ((entry.attributes & port::kAttrDirectory) != 0) continue;
@@ -42,7 +35,7 @@ std::vector<std::string> readerRefusals(const std::string& archive) {
     } while (code == unzip::ARC_MORE_DATA);
     if (code != unzip::ARC_OK) {
       lines.push_back(where + " \"" + payload::printableName(entry.name) +
-                      "\": the setup's reader cannot deliver its data: " + codeName(code));
+                      "\": the setup's reader cannot deliver its data: " + resultText(code));
     }
   }
   unzip::archiveClose(handle);
