@@ -1,13 +1,11 @@
 // Opening archives for list and cat, and printing their codes.
 #include "tools/setupkit/archive_source.h"
 
-#include <cerrno>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
-#include <limits>
 
 #include "payload/file_bytes.h"
+#include "tools/setupkit/commands.h"
 
 namespace setupkit {
 
@@ -48,19 +46,6 @@ bool parseArchiveArguments(int argc, char** argv, bool allowPiece, ArchiveArgume
       return false;
     }
   }
-  return true;
-}
-
-bool parseInt32(const char* text, std::int32_t* value) {
-  if (*text == '\0') return false;
-  char* end = nullptr;
-  errno = 0;
-  const long long parsed = std::strtoll(text, &end, 10);
-  if (errno != 0 || *end != '\0' || parsed < std::numeric_limits<std::int32_t>::min() ||
-      parsed > std::numeric_limits<std::int32_t>::max()) {
-    return false;
-  }
-  *value = static_cast<std::int32_t>(parsed);
   return true;
 }
 

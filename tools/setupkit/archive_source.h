@@ -28,8 +28,6 @@ struct ArchiveArguments {
 // when `allowPiece` is false.
 bool parseArchiveArguments(int argc, char** argv, bool allowPiece, ArchiveArguments* arguments);
 
-// Parses a signed 32-bit decimal integer (the whole text); false otherwise.
-bool parseInt32(const char* text, std::int32_t* value);
 
 // The code's name, or "0x" and upper-case hex for a value without one.
 std::string resultText(unzip::ArchiveResult code);

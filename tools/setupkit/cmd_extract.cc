@@ -4,7 +4,6 @@
 
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -61,14 +60,6 @@ std::string withWindowsSeparators(const char* path) {
   return text;
 }
 
-// A whole positive decimal number, or 0.
-long parseCount(const char* word) {
-  char* end = nullptr;
-  const long value = std::strtol(word, &end, 10);
-  if (end == word || *end != '\0' || value < 1) return 0;
-  return value;
-}
-
 int exitCodeFor(std::int32_t result) {
   if (result == unzip::kExtractDone) return 0;
   if (result == unzip::kExtractFailed) return 1;
@@ -79,10 +70,12 @@ int exitCodeFor(std::int32_t result) {
 
 int runExtract(int argc, char** argv) {
   const Command& self = commandNamed("extract");
-  long stopAt = 0;
+  std::int32_t stopAt = 0;
   int next = 0;
   if (next < argc && std::strcmp(argv[next], "--stop-at") == 0) {
-    if (next + 1 >= argc || (stopAt = parseCount(argv[next + 1])) == 0) return usageError(self);
+    if (next + 1 >= argc || !parseInt32(argv[next + 1], &stopAt) || stopAt < 1) {
+      return usageError(self);
+    }
     next += 2;
   }
   if (argc - next != 2) return usageError(self);

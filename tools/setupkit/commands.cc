@@ -1,9 +1,11 @@
 // The table of setupkit's commands, in the order --help lists them.
 #include "tools/setupkit/commands.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 
 #include "tools/setupkit/cmd_extract.h"
 
@@ -36,6 +38,19 @@ const Command& commandNamed(const char* name) {
     if (std::strcmp(c->name, name) == 0) return *c;
   }
   std::abort();
+}
+
+bool parseInt32(const char* text, std::int32_t* value) {
+  if (*text == '\0') return false;
+  char* end = nullptr;
+  errno = 0;
+  const long long parsed = std::strtoll(text, &end, 10);
+  if (errno != 0 || *end != '\0' || parsed < std::numeric_limits<std::int32_t>::min() ||
+      parsed > std::numeric_limits<std::int32_t>::max()) {
+    return false;
+  }
+  *value = static_cast<std::int32_t>(parsed);
+  return true;
 }
 
 }  // namespace setupkit

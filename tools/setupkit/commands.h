@@ -3,6 +3,8 @@
 // errors return kExitUsage after printing the command's usage line.
 #pragma once
 
+#include <cstdint>
+
 namespace setupkit {
 
 inline constexpr int kExitUsage = 64;
@@ -24,6 +26,9 @@ int usageError(const Command& command);
 // The entry of kCommands named `name`; terminates if there is none (a
 // command asks for its own entry).
 const Command& commandNamed(const char* name);
+
+// Parses a signed 32-bit decimal integer (the whole text); false otherwise.
+bool parseInt32(const char* text, std::int32_t* value);
 
 int runSample(int argc, char** argv);  // cmd_sample.cc
 int runCheck(int argc, char** argv);   // cmd_check.cc

@@ -4,11 +4,11 @@
 
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <string>
 
 #include "port/port.h"
+#include "tools/setupkit/commands.h"
 #include "tools/setupkit/replace_file.h"
 
 namespace setupkit {
@@ -19,9 +19,8 @@ int takePackOptions(int argc, char** argv, bool takesProgram, PackOptions* optio
     if (next + 1 == argc) return -1;
     const char* value = argv[next + 1];
     if (std::strcmp(argv[next], "--threads") == 0) {
-      char* end = nullptr;
-      const unsigned long threads = std::strtoul(value, &end, 10);
-      if (end == value || *end != '\0' || threads > 64) return -1;
+      std::int32_t threads = 0;
+      if (!parseInt32(value, &threads) || threads < 0 || threads > 64) return -1;
       options->threads = static_cast<unsigned>(threads);
     } else if (takesProgram && std::strcmp(argv[next], "--program") == 0) {
       options->program = value;
