@@ -175,6 +175,21 @@ void addDuplicates(std::vector<Case>& cases) {
                      {{"ro.txt", "second"}}, true, {ARC_OK, ARC_OK}});
   }
   {
+    // Names that differ only in case: one file on Windows, which keeps the
+    // first one's spelling and takes the later bytes (the first is
+    // read-only and still replaced); two files on the host.
+    Archive zip;
+    zip.add("Case.TXT", "first").externalAttributes = kDosReadOnly;
+    zip.add("case.txt", "second");
+#ifdef _WIN32
+    const Tree tree{{"Case.TXT", "second"}};
+#else
+    const Tree tree{{"Case.TXT", "first"}, {"case.txt", "second"}};
+#endif
+    cases.push_back({"names that differ only in case", zip.build(), 1, tree, true,
+                     {ARC_OK, ARC_OK}});
+  }
+  {
     Archive zip;
     zip.addDirectory("same/");
     zip.add("same", "a file where a directory is");
