@@ -87,8 +87,9 @@ void addDoubleByteNames(std::vector<Case>& cases) {
 }
 
 // Regression fixtures: Windows opens these names as devices wherever they
-// stand, so their bytes went to NUL, AUX or a serial port and the run was
-// reported as a success with the files missing. Now refused like traversal.
+// stand, so their bytes would go to NUL, AUX or a serial port and the run
+// would report success with the files missing. They are refused like
+// traversal.
 void addDeviceNames(std::vector<Case>& cases) {
   struct Device {
     const char* label;
@@ -125,8 +126,8 @@ void addDeviceNames(std::vector<Case>& cases) {
 
 void addOddEntries(std::vector<Case>& cases) {
   {
-    // Regression fixture: the name "nul\0../../x" was cut at its NUL into
-    // "nul", a different name (and a device). The reader now refuses it.
+    // Regression fixture: the name "nul\0../../x", cut at its NUL, would be
+    // "nul", a different name (and a device). The reader refuses it.
     Archive zip;
     zip.add("ok.txt", "kept");
     zip.add(std::string("nul\0../../x", 11), "cut short");
