@@ -2,6 +2,7 @@
 #include "payload/product_tree.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -34,12 +35,17 @@ port::FileTime fileTimeOf(fs::file_time_type time) {
   return fileTime > 0 ? static_cast<port::FileTime>(fileTime) : 0;
 }
 
+// The file's bytes when the builder asks for them; the file may have gone or
+// changed since the scan. The C library's errno gives the system's reason.
 ContentSource fileContent(const fs::path& path) {
   return [path](std::string* content, std::string* error) {
+    errno = 0;
     std::ifstream in(path, std::ios::binary);
     if (in) content->assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     if (!in && !in.eof()) {
+      const int reason = errno;
       *error = "cannot read " + utf8Of(path);
+      if (reason != 0) *error += ": " + std::generic_category().message(reason);
       return false;
     }
     return true;

@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <filesystem>
+#include <system_error>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -69,6 +71,22 @@ TEST(ProductTree, DirectoriesComeBeforeTheirContentsAndNamesAreCodePage936) {
             unzip::archiveExtractEntry(handle, 6, content, sizeof content, unzip::KIND_MEMORY));
   EXPECT_STREQ("notes", content);
   unzip::archiveClose(handle);
+}
+
+TEST(ProductTree, AFileGoneSinceTheScanIsReportedWithItsPathAndReason) {
+  ScratchDir dir;
+  put(dir, "Bin/Kelvoro.exe", "MZ program");
+  put(dir, "readme.txt", "read me");
+  std::vector<payload::ArchiveItem> items;
+  std::vector<std::string> problems;
+  ASSERT_TRUE(payload::scanProductTree(dir.path(), &items, &problems));
+  ASSERT_EQ("readme.txt", items[0].name);
+  fs::remove(fs::u8path(dir.path()) / "readme.txt");
+  std::string content, error;
+  EXPECT_FALSE(items[0].content(&content, &error));
+  EXPECT_NE(std::string::npos, error.find("cannot read ")) << error;
+  EXPECT_NE(std::string::npos, error.find("readme.txt: ")) << error;
+  EXPECT_NE(std::string::npos, error.find(std::generic_category().message(ENOENT))) << error;
 }
 
 TEST(ProductTree, TreesTheSetupCannotCarryAreRefusedNamingTheFile) {
