@@ -313,11 +313,16 @@ class ControlDrawingTest(E2ETest):
         self.session.find_windows_of(PROGRAM, 1)
         report = read_report(self.session)
         self.assertEqual(report.controls[PATH]["text"], "C:\\" + LONG_FOLDER)
-        time.sleep(0.5)
 
-        label = pixels(region(window, self.screenshot("long-directory"), PATH_LABEL))
         width, height = PATH_LABEL[2:]
-        ink = [(i % width, i // width) for i, p in enumerate(label) if p != WHITE]
+
+        def ink_of(label):
+            return [(i % width, i // width) for i, p in enumerate(label) if p != WHITE]
+        # The short directory shown before ends well inside the label: wait
+        # for the new one to be painted.
+        label = self.wait_region(window, "long-directory", PATH_LABEL,
+                                 lambda seen: any(x >= width - 12 for x, _ in ink_of(seen)))
+        ink = ink_of(label)
         columns = {x for x, _ in ink}
         rows = sorted({y for _, y in ink})
         # One line, centred: every drawn pixel in one band of rows.

@@ -202,9 +202,14 @@ class SetupWindowTest(E2ETest):
         report = self.report()
         self.assertEqual(report.caption(PATH), before)
         self.assertTrue(report.enabled)
-        after_shot = self.screenshot("after")
-        self.assertEqual(region(window, after_shot, 64, 144, 344, 24),   # pathLabel looks
-                         region(window, before_shot, 64, 144, 344, 24))  # the same
+        # pathLabel comes to look the same once the window has repainted
+        # what the dialog covered.
+        label_before = region(window, before_shot, 64, 144, 344, 24)
+        deadline = time.monotonic() + 10
+        while (label_after := region(window, self.screenshot("after"), 64, 144, 344, 24)) \
+                != label_before and time.monotonic() < deadline:
+            time.sleep(0.2)
+        self.assertEqual(label_after, label_before)
         window.key("Escape")
         self.assert_exit_zero(program, window)
 
