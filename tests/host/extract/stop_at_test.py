@@ -1,0 +1,62 @@
+"""setupkit extract's command line: --stop-at stops after the K-th entry
+with result 1 and no final notification; an empty destination is refused
+with -1; bad usage exits 64.
+
+usage: stop_at_test.py SETUPKIT
+"""
+import subprocess
+import sys
+import tempfile
+import unittest
+import zipfile
+from pathlib import Path
+
+import case_report
+
+SETUPKIT = sys.argv.pop(1) if len(sys.argv) > 1 else "build/host/bin/setupkit"
+NAMES = ["one.txt", "two.txt", "three.txt", "four.txt"]
+
+
+class ExtractCommandLine(unittest.TestCase):
+    def setUp(self):
+        self.scratch = tempfile.TemporaryDirectory()
+        self.root = Path(self.scratch.name)
+        self.archive = self.root / "four.zip"
+        with zipfile.ZipFile(self.archive, "w", zipfile.ZIP_DEFLATED) as archive:
+            for name in NAMES:
+                archive.writestr(name, name * 100)
+        self.destination = self.root / "out"
+
+    def tearDown(self):
+        self.scratch.cleanup()
+
+    def extract(self, *args):
+        done = subprocess.run([SETUPKIT, "extract", *args], capture_output=True,
+                              text=True, check=False)
+        return done.returncode, done.stdout.splitlines()
+
+    def test_stop_at_second_notification_keeps_two_entries(self):
+        code, lines = self.extract("--stop-at", "2", str(self.archive), f"{self.destination}/")
+        self.assertEqual((code, lines), (0, ["progress 0", "progress 25", "result 1"]))
+        self.assertEqual(sorted(p.name for p in self.destination.iterdir()),
+                         sorted(NAMES[:2]))
+
+    def test_without_stop_every_entry_and_the_final_notification(self):
+        code, lines = self.extract(str(self.archive), f"{self.destination}/")
+        self.assertEqual(code, 0)
+        self.assertEqual(lines, ["progress 0", "progress 25", "progress 50", "progress 75",
+                                 "progress 100", "result 1"])
+        self.assertEqual(len(list(self.destination.iterdir())), len(NAMES))
+
+    def test_empty_destination_is_refused(self):
+        self.assertEqual(self.extract(str(self.archive), ""), (2, ["result -1"]))
+
+    def test_bad_usage(self):
+        for args in (["--stop-at"], ["--stop-at", "x", "a.zip", "d"], ["only-one"]):
+            with self.subTest(args=args):
+                code, _ = self.extract(*args)
+                self.assertEqual(code, 64)
+
+
+if __name__ == "__main__":
+    case_report.main()
