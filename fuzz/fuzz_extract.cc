@@ -12,25 +12,13 @@
 
 #include "fuzz/fuzz_scratch.h"
 #include "port/fault_port.h"
+#include "tests/support/unit_without_handler.h"
 #include "unzip/archive.h"
 #include "unzip/extract_archive.h"
 
 namespace {
 
 constexpr std::uint32_t kWriteBudget = 2048;  // 16 KiB pieces
-
-// The unit as a console host with no handler bound to extractProgress.
-class QuietHost final : public unzip::UnitHost {
- public:
-  bool resolveUnit(unzip::UnitReference reference, unzip::UnitInstance* instance) override {
-    *instance = unzip::UnitInstance{reference, 1};
-    return true;
-  }
-  unzip::EventOutcome fireEvent(unzip::UnitReference, std::int32_t, std::int32_t) override {
-    return unzip::EventOutcome{false, false, false};
-  }
-  bool windowExists(std::uintptr_t) override { return true; }
-};
 
 [[noreturn]] void fail(const char* what, const std::string& detail) {
   std::fprintf(stderr, "fuzz_extract: %s %s\n", what, detail.c_str());
@@ -81,7 +69,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::int32_t result;
   {
     port::ScopedPortOverride use(fault);
-    QuietHost host;
+    testing_support::UnitWithoutHandler host;
     result = unzip::extractArchive(host, unzip::UnitReference{0x52010001, 0x160117e3},
                                    scratch.archivePath().c_str(), scratch.destination().c_str());
   }

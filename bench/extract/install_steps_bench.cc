@@ -10,7 +10,7 @@
 #include <cstdio>
 #include <string>
 
-#include "bench/extract/unit_without_handler.h"
+#include "tests/support/unit_without_handler.h"
 #include "bench/payload/process_memory.h"
 #include "payload/constants_segment.h"
 #include "platform/write_file.h"
@@ -52,9 +52,9 @@ int main(int argc, char** argv) {
       timed([&] { written = platform::writeToFile(archiveFile.c_str(), {constants.payloadArchive}); });
   printMemory("after the write");
   std::int32_t result = 0;
-  bench::UnitWithoutHandler unit;
+  testing_support::UnitWithoutHandler unit;
   const double unpackSeconds = timed([&] {
-    result = unzip::extractArchive(unit, bench::kZipComponent,
+    result = unzip::extractArchive(unit, testing_support::kZipComponent,
                                    archiveFile.c_str(), destination.c_str());
   });
   printMemory("after the unpack");

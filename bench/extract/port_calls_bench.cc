@@ -7,7 +7,7 @@
 #include <chrono>
 #include <cstdio>
 
-#include "bench/extract/unit_without_handler.h"
+#include "tests/support/unit_without_handler.h"
 #include "port/port.h"
 #include "unzip/extract_archive.h"
 
@@ -122,9 +122,9 @@ int main(int argc, char** argv) {
   std::int32_t result = 0;
   {
     port::ScopedPortOverride use(timing);
-    bench::UnitWithoutHandler unit;
+    testing_support::UnitWithoutHandler unit;
     const auto start = Clock::now();
-    result = unzip::extractArchive(unit, bench::kZipComponent, argv[1],
+    result = unzip::extractArchive(unit, testing_support::kZipComponent, argv[1],
                                    argv[2]);
     total = std::chrono::duration<double>(Clock::now() - start).count();
   }

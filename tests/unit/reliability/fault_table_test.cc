@@ -21,6 +21,7 @@
 #include "support/scratch_dir.h"
 #include "support/tree_walk.h"
 #include "support/zip_forge.h"
+#include "tests/support/unit_without_handler.h"
 #include "unzip/extract_archive.h"
 
 namespace {
@@ -72,22 +73,10 @@ struct Fixture {
   }
 };
 
-class NoHandlerHost final : public unzip::UnitHost {
- public:
-  bool resolveUnit(unzip::UnitReference reference, unzip::UnitInstance* instance) override {
-    *instance = unzip::UnitInstance{reference, 1};
-    return true;
-  }
-  unzip::EventOutcome fireEvent(unzip::UnitReference, std::int32_t, std::int32_t) override {
-    return {false, false, false};
-  }
-  bool windowExists(std::uintptr_t) override { return true; }
-};
-
 // What one extraction under `faults` did: its result and the destination.
 std::int32_t extractWith(port::FaultPort& faults, const testing_support::ScratchDir& scratch) {
   port::ScopedPortOverride use(faults);
-  NoHandlerHost host;
+  testing_support::UnitWithoutHandler host;
   return unzip::extractArchive(host, unzip::UnitReference{0x52010001, 0x160117e3},
                                scratch.child("archive.zip").c_str(),
                                scratch.child("dest\\").c_str());

@@ -16,6 +16,7 @@
 #include "support/scratch_dir.h"
 #include "support/tree_walk.h"
 #include "support/zip_forge.h"
+#include "tests/support/unit_without_handler.h"
 #include "unzip/archive.h"
 #include "unzip/extract_archive.h"
 
@@ -27,18 +28,6 @@ void PrintTo(const Case& c, std::ostream* out) { *out << c.name; }
 namespace {
 
 const std::string kDestination = "l1/l2/l3/dest/";
-
-class NoHandlerHost final : public unzip::UnitHost {
- public:
-  bool resolveUnit(unzip::UnitReference reference, unzip::UnitInstance* instance) override {
-    *instance = unzip::UnitInstance{reference, 1};
-    return true;
-  }
-  unzip::EventOutcome fireEvent(unzip::UnitReference, std::int32_t, std::int32_t) override {
-    return {false, false, false};
-  }
-  bool windowExists(std::uintptr_t) override { return true; }
-};
 
 // Moves the current directory for one case.
 class CurrentDirectory {
@@ -85,7 +74,7 @@ TEST_P(HostileCorpusTest, ExtractsAsDefinedAndWritesNothingOutsideTheDestination
   {
     CurrentDirectory inside(scratch.nativeChild("cwd"));
     port::ScopedPortOverride use(counting);
-    NoHandlerHost host;
+    testing_support::UnitWithoutHandler host;
     result = unzip::extractArchive(host, unzip::UnitReference{0x52010001, 0x160117e3},
                                    scratch.child("archive.zip").c_str(),
                                    scratch.child("l1\\l2\\l3\\dest\\").c_str());

@@ -1,12 +1,13 @@
-// The setup window's ZIP unit as the benchmarks stand it in: it exists and
-// has no handler bound to extractProgress, as in the setup program.
+// The setup window's ZIP unit as tests, fuzz targets and benchmarks stand it
+// in: it resolves, its window exists, and no handler is bound to
+// extractProgress, as in the setup program.
 #pragma once
 
 #include <cstdint>
 
 #include "unzip/zip_unit.h"
 
-namespace bench {
+namespace testing_support {
 
 // zipComponent's reference: the setup window and the unit's own identifier.
 inline constexpr unzip::UnitReference kZipComponent{0x52010001, 0x160117e3};
@@ -27,4 +28,4 @@ class UnitWithoutHandler final : public unzip::UnitHost {
   static constexpr std::uintptr_t kWindow = 1;
 };
 
-}  // namespace bench
+}  // namespace testing_support
