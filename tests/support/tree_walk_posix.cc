@@ -1,41 +1,29 @@
+// A directory's entries through readdir; lstat tells directories, so a
+// symbolic link is listed as what it is, never followed.
 #include <dirent.h>
 #include <sys/stat.h>
 
-#include <fstream>
-#include <iterator>
-
-#include "support/tree_walk.h"
+#include "support/tree_walk_listing.h"
 
 namespace testing_support {
-namespace {
 
-void walk(const std::string& native, const std::string& relative,
-          std::map<std::string, std::string>& tree) {
-  DIR* directory = opendir(native.c_str());
-  if (directory == nullptr) return;
-  while (const dirent* item = readdir(directory)) {
+std::vector<ListedEntry> listDirectory(const std::string& directory) {
+  std::vector<ListedEntry> entries;
+  DIR* listing = opendir(directory.c_str());
+  if (listing == nullptr) return entries;
+  while (const dirent* item = readdir(listing)) {
     const std::string name = item->d_name;
     if (name == "." || name == "..") continue;
-    const std::string path = native + "/" + name;
     struct stat info {};
-    if (lstat(path.c_str(), &info) != 0) continue;
-    if (S_ISDIR(info.st_mode)) {
-      tree[relative + name + "/"] = "";
-      walk(path, relative + name + "/", tree);
-    } else {
-      std::ifstream in(path, std::ios::binary);
-      tree[relative + name] = std::string(std::istreambuf_iterator<char>(in), {});
-    }
+    if (lstat(joinNative(directory, name).c_str(), &info) != 0) continue;
+    entries.push_back({name, S_ISDIR(info.st_mode)});
   }
-  closedir(directory);
+  closedir(listing);
+  return entries;
 }
 
-}  // namespace
-
-std::map<std::string, std::string> walkTree(const std::string& directory) {
-  std::map<std::string, std::string> tree;
-  walk(directory, "", tree);
-  return tree;
+std::string joinNative(const std::string& directory, const std::string& name) {
+  return directory + "/" + name;
 }
 
 }  // namespace testing_support

@@ -1,39 +1,27 @@
+// A directory's entries through FindFirstFileA/FindNextFileA, so names come
+// back in code page 936 bytes.
 #include <windows.h>
 
-#include <fstream>
-#include <iterator>
-
-#include "support/tree_walk.h"
+#include "support/tree_walk_listing.h"
 
 namespace testing_support {
-namespace {
 
-void walk(const std::string& native, const std::string& relative,
-          std::map<std::string, std::string>& tree) {
+std::vector<ListedEntry> listDirectory(const std::string& directory) {
+  std::vector<ListedEntry> entries;
   WIN32_FIND_DATAA found;
-  HANDLE search = FindFirstFileA((native + "\\*").c_str(), &found);
-  if (search == INVALID_HANDLE_VALUE) return;
+  HANDLE search = FindFirstFileA((directory + "\\*").c_str(), &found);
+  if (search == INVALID_HANDLE_VALUE) return entries;
   do {
     const std::string name = found.cFileName;
     if (name == "." || name == "..") continue;
-    const std::string path = native + "\\" + name;
-    if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
-      tree[relative + name + "/"] = "";
-      walk(path, relative + name + "/", tree);
-    } else {
-      std::ifstream in(path, std::ios::binary);
-      tree[relative + name] = std::string(std::istreambuf_iterator<char>(in), {});
-    }
+    entries.push_back({name, (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0});
   } while (FindNextFileA(search, &found));
   FindClose(search);
+  return entries;
 }
 
-}  // namespace
-
-std::map<std::string, std::string> walkTree(const std::string& directory) {
-  std::map<std::string, std::string> tree;
-  walk(directory, "", tree);
-  return tree;
+std::string joinNative(const std::string& directory, const std::string& name) {
+  return directory + "\\" + name;
 }
 
 }  // namespace testing_support
