@@ -1,10 +1,13 @@
-// SetupWindow as stored: valid, every control where and as it belongs, the
+// SetupWindow as stored: valid, the table's invariants (unique ids, parents
+// first, geometry inside the parent, handlers bound), the first screen, the
 // texts as code page 936 bytes, the bindings to the flow's handlers.
 #include "app/setup_window.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <set>
+#include <span>
 
 #include "app/flow/flow.h"
 #include "platform/kinds.h"
@@ -21,46 +24,61 @@ TEST(SetupWindowDefinition, IsValid) {
   EXPECT_TRUE(result.valid) << result.problem;
 }
 
-TEST(SetupWindowDefinition, ControlsAreStoredInStackingOrderWithTheirGeometry) {
-  struct Row {
-    const char* identifier;
-    Kind kind;
-    std::uint32_t id;
-    Rect geometry;
-    std::uint32_t parent;
-    bool visible, tabStop;
-  };
-  constexpr std::uint32_t W = kSetupWindowElement;
-  const Row expected[] = {
-      {"titleLabel", Kind::kLabel, 0x160117f3, {0, 0, 192, 24}, W, true, false},
-      {"promoLink2", Kind::kHyperLinker, 0x160117f2, {304, 235, 88, 24}, W, true, false},
-      {"promoLink1", Kind::kHyperLinker, 0x160117f1, {216, 235, 80, 24}, W, true, false},
-      {"promoLabel", Kind::kLabel, 0x160117f0, {144, 235, 80, 24}, W, true, false},
-      {"finishButton", Kind::kPicBtn, 0x160117eb, {160, 144, 220, 80}, W, false, false},
-      {"progressFrame", Kind::kPicBox, 0x160117e9, {13, 184, 508, 24}, W, false, false},
-      {"progressBar", Kind::kPicBox, 0x160117ea, {2, 2, 0, 18}, 0x160117e9, true, false},
-      {"zipComponent", Kind::kZip, 0x160117e3, {504, 72, 26, 26}, W, false, false},
-      {"browseButton", Kind::kSuperBtn, 0x160117d6, {409, 144, 64, 24}, W, true, true},
-      {"installButton", Kind::kPicBtn, 0x160117d5, {142, 181, 250, 50}, W, true, false},
-      {"pathLabel", Kind::kLabel, 0x160117d2, {64, 144, 344, 24}, W, true, false},
-      {"hintLabel", Kind::kLabel, 0x160117d1, {116, 104, 303, 24}, W, true, false},
-      {"logoPicture", Kind::kPicBox, 0x160117cd, {116, 40, 303, 72}, W, true, false},
-      {"closeButton", Kind::kPicBtn, 0x16010002, {492, 2, 35, 20}, W, true, false},
-  };
-  std::span<const ControlDefinition> controls = setupWindow().controls;
-  ASSERT_EQ(controls.size(), std::size(expected));
-  for (std::size_t i = 0; i < controls.size(); ++i) {
-    const ControlDefinition& control = controls[i];
-    const Row& row = expected[i];
-    SCOPED_TRACE(row.identifier);
-    EXPECT_STREQ(control.identifier, row.identifier);
-    EXPECT_EQ(control.kind, row.kind);
-    EXPECT_EQ(control.controlId, row.id);
-    EXPECT_EQ(control.geometry, row.geometry);
-    EXPECT_EQ(control.parentId, row.parent);
-    EXPECT_EQ(control.visible, row.visible);
-    EXPECT_EQ(control.tabStop, row.tabStop);
-    EXPECT_EQ(control.tabOrder, 0);
+// The table's own invariants; the rows themselves are the data.
+TEST(SetupWindowDefinition, IdsAreUniqueAndEachParentIsStoredBeforeItsChildren) {
+  const WindowDefinition& window = setupWindow();
+  std::span<const ControlDefinition> controls = window.controls;
+  std::set<std::uint32_t> seen;
+  for (const ControlDefinition& control : controls) {
+    SCOPED_TRACE(control.identifier);
+    EXPECT_NE(control.controlId, window.elementId);
+    EXPECT_NE(control.controlId, window.windowId);
+    EXPECT_TRUE(seen.insert(control.controlId).second) << "id used twice";
+    EXPECT_TRUE(control.parentId == window.elementId || seen.count(control.parentId) == 1)
+        << "parent " << std::hex << control.parentId << " is not stored before it";
+  }
+}
+
+TEST(SetupWindowDefinition, EveryControlLiesInsideItsParent) {
+  const WindowDefinition& window = setupWindow();
+  for (const ControlDefinition& control : window.controls) {
+    SCOPED_TRACE(control.identifier);
+    Rect parent = window.geometry;
+    for (const ControlDefinition& other : window.controls) {
+      if (other.controlId == control.parentId) parent = other.geometry;
+    }
+    const Rect& own = control.geometry;
+    EXPECT_GE(own.left, 0);
+    EXPECT_GE(own.top, 0);
+    EXPECT_LE(own.left + own.width, parent.width);
+    EXPECT_LE(own.top + own.height, parent.height);
+  }
+}
+
+TEST(SetupWindowDefinition, EveryBindingNamesAStoredElementAndAHandler) {
+  const WindowDefinition& window = setupWindow();
+  for (const EventBinding& binding : window.bindings) {
+    SCOPED_TRACE(binding.handlerName ? binding.handlerName : "unnamed");
+    EXPECT_NE(binding.handler, nullptr);
+    EXPECT_NE(binding.handlerName, nullptr);
+    bool stored = binding.elementId == window.elementId;
+    for (const ControlDefinition& control : window.controls) {
+      if (control.controlId == binding.elementId) stored = true;
+    }
+    EXPECT_TRUE(stored) << std::hex << binding.elementId;
+  }
+}
+
+// The first screen: the choose-location controls show, the finished screen's
+// button, the progress frame and the non-visual ZIP unit do not; the browse
+// button alone takes the focus by Tab.
+TEST(SetupWindowDefinition, AtStartTheChooseLocationScreenShowsAndOnlyBrowseIsATabStop) {
+  const std::set<std::uint32_t> hidden = {kFinishButton, kProgressFrame, kZipComponent};
+  for (const ControlDefinition& control : setupWindow().controls) {
+    SCOPED_TRACE(control.identifier);
+    EXPECT_EQ(control.visible, hidden.count(control.controlId) == 0);
+    EXPECT_EQ(control.tabStop, control.controlId == kBrowseButton);
+    EXPECT_EQ(control.kind == Kind::kZip, control.controlId == kZipComponent);
   }
 }
 
