@@ -127,8 +127,9 @@ class Port {
 
   // True when a file or directory exists at the path, as FindFirstFileA finds
   // one; false for a missing path, a missing drive or a drive without medium,
-  // with no message shown. One trailing separator is allowed ("D:\New\" is
-  // D:\New) and a drive root ("D:\", "D:") exists when the drive does.
+  // with no message shown. One trailing separator is allowed and asks for a
+  // directory: "D:\New\" exists when D:\New is a directory, not when it is a
+  // file. A drive root ("D:\", "D:") exists when the drive does.
   virtual bool pathExists(const char* path) = 0;
 
   // Creates one directory whose parent exists (CreateDirectoryA). False when

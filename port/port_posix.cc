@@ -54,10 +54,13 @@ class NativePath {
   bool ok() const { return ok_; }
   const char* get() const { return text_; }
 
-  // Drops one trailing '/' unless the path is the root itself; a trail byte
-  // 0x5C was never turned into '/', so it cannot be dropped here.
-  void dropTrailingSeparator() {
-    if (length_ > 1 && text_[length_ - 1] == '/') text_[--length_] = '\0';
+  // Drops one trailing '/' unless the path is the root itself, and tells
+  // whether it did; a trail byte 0x5C was never turned into '/', so it
+  // cannot be dropped here.
+  bool dropTrailingSeparator() {
+    if (length_ <= 1 || text_[length_ - 1] != '/') return false;
+    text_[--length_] = '\0';
+    return true;
   }
 
  private:
@@ -196,11 +199,16 @@ class PosixPort final : public Port {
     NativePath native(path);
     if (!native.ok()) return fail(ENAMETOOLONG);
     // Callers test prefixes such as "D:\New\"; a trailing separator names
-    // the entry before it, whatever that is.
-    native.dropTrailingSeparator();
+    // the entry before it, which must then be a directory (or a link to one,
+    // as Windows lists a directory link with the directory attribute).
+    const bool directoryOnly = native.dropTrailingSeparator();
     struct stat info {};
     if (::lstat(native.get(), &info) != 0) return fail(errno);
-    return true;
+    if (!directoryOnly || S_ISDIR(info.st_mode)) return true;
+    if (S_ISLNK(info.st_mode) && ::stat(native.get(), &info) == 0 && S_ISDIR(info.st_mode)) {
+      return true;
+    }
+    return fail(ENOTDIR);
   }
 
   bool createDirectory(const char* path) override {

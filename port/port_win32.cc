@@ -166,20 +166,23 @@ class Win32Port final : public Port {
     // FindFirstFileA finds no entry for a drive root ("D:\") nor for a path
     // ending in a separator ("C:\a\"), yet callers test prefixes such as
     // "D:\New\" and must see existing roots and directories. So one trailing
-    // separator (not a trail byte 0x5C) is dropped, and a bare root, which
-    // is no entry of any directory, is asked of GetFileAttributesA instead.
-    // The error mode keeps a drive without medium from raising a dialog.
+    // separator (not a trail byte 0x5C) is dropped, and what is found must
+    // then be a directory; a bare root, which is no entry of any directory,
+    // is asked of GetFileAttributesA instead. The error mode keeps a drive
+    // without medium from raising a dialog.
     const std::size_t length = std::strlen(path);
     if (length == 0) return fail(ERROR_PATH_NOT_FOUND);
     char trimmed[kMaxPath];
     const char* query = path;
     std::size_t queryLength = length;
+    bool directoryOnly = false;
     if (!isBareRoot(path, length) && length < sizeof(trimmed) &&
         isSeparator(path[length - 1]) && lastByteIsCharacter(path, length)) {
       std::memcpy(trimmed, path, length - 1);
       trimmed[length - 1] = '\0';
       query = trimmed;
       queryLength = length - 1;
+      directoryOnly = true;
     }
     const DWORD oldMode = ::GetThreadErrorMode();
     ::SetThreadErrorMode(oldMode | SEM_FAILCRITICALERRORS, /*lpOldMode=*/nullptr);
@@ -190,7 +193,13 @@ class Win32Port final : public Port {
       WIN32_FIND_DATAA data;
       HANDLE search = ::FindFirstFileA(query, &data);
       found = search != INVALID_HANDLE_VALUE;
-      if (found) ::FindClose(search);
+      if (found) {
+        ::FindClose(search);
+        if (directoryOnly && (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0) {
+          found = false;
+          ::SetLastError(ERROR_DIRECTORY);
+        }
+      }
     }
     if (!found) fail();
     ::SetThreadErrorMode(oldMode, /*lpOldMode=*/nullptr);

@@ -198,10 +198,11 @@ void addDuplicates(std::vector<Case>& cases) {
                      true, {ARC_OK, ARC_OK}});
   }
   {
+    // A file is no directory: "same\" does not exist, and creating it fails.
     Archive zip;
     zip.add("same", "a file");
     zip.addDirectory("same/");
-    cases.push_back({"directory over a file of the same name", zip.build(), 1,
+    cases.push_back({"directory over a file of the same name", zip.build(), 0,
                      {{"same", "a file"}}, true, {ARC_OK, ARC_OK}});
   }
 }

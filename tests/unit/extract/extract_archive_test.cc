@@ -68,6 +68,8 @@ const EndingCase kEndings[] = {
     {"missing archive file", nullptr, "dest", -1, {0}},
     {"destination below a file",
      [] { return forged([](auto& z) { z.add("a.txt", "a"); }); }, "blocker/dest", 0, {0}},
+    {"destination that is a file, with a trailing separator",
+     [] { return forged([](auto& z) { z.add("a.txt", "a"); }); }, "blocker/", 0, {0}},
     {"1,000 bytes before the archive",
      [] { return forged([](auto& z) { z.prefix.assign(1000, 'x'); z.add("a.txt", "a"); }); },
      "dest", 0, {0}},

@@ -42,7 +42,7 @@ std::string missingDrive() {
 #endif
 }
 
-TEST_F(PortPaths, ExistsForFilesAndDirectoriesWithOrWithoutATrailingSeparator) {
+TEST_F(PortPaths, ExistsForFilesAndDirectoriesAndWithATrailingSeparatorForDirectoriesOnly) {
   ASSERT_TRUE(writeFile(scratch_.child("file.txt"), "x"));
   ASSERT_TRUE(os_.createDirectory(scratch_.child("dir").c_str()));
   const std::string drive = missingDrive();
@@ -54,6 +54,8 @@ TEST_F(PortPaths, ExistsForFilesAndDirectoriesWithOrWithoutATrailingSeparator) {
   };
   const Case cases[] = {
       {scratch_.child("file.txt"), true},
+      {scratch_.child("file.txt\\"), false},  // a trailing separator asks for a directory
+      {scratch_.child("file.txt/"), false},
       {scratch_.child("dir"), true},
       {scratch_.child("dir\\"), true},
       {scratch_.child("dir/"), true},
