@@ -14,7 +14,7 @@
 #include "port/fault_port.h"
 #include "tests/support/unit_without_handler.h"
 #include "unzip/archive.h"
-#include "unzip/extract_archive.h"
+#include "zip_component/extract_operation.h"
 
 namespace {
 
@@ -70,15 +70,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   {
     port::ScopedPortOverride use(fault);
     testing_support::UnitWithoutHandler host;
-    result = unzip::extractArchive(host, unzip::UnitReference{0x52010001, 0x160117e3},
+    result = zip_component::extractArchive(host, zip_component::UnitReference{0x52010001, 0x160117e3},
                                    scratch.archivePath().c_str(), scratch.destination().c_str());
   }
-  if (result != unzip::kExtractDone && result != unzip::kExtractFailed) {
+  if (result != zip_component::kExtractDone && result != zip_component::kExtractFailed) {
     fail("unexpected result", std::to_string(result));
   }
   if (fault.openHandleCount() != 0) fail("port handle left open", "");
   if (fault.liveAllocations() != 0) fail("stream memory not released", "");
-  if (result == unzip::kExtractDone) checkEveryEntrySound(data, size);
+  if (result == zip_component::kExtractDone) checkEveryEntrySound(data, size);
   const std::string stray = scratch.strayPath();
   if (!stray.empty()) fail("created outside the destination:", stray);
   scratch.clear();

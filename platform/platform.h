@@ -153,7 +153,7 @@ class Platform {
   // True while the OS window of an instance exists (IsWindow).
   virtual bool windowExists(std::uintptr_t window) = 0;
 
-  // The ZIP unit's extract operation (unzip/extract_archive.h) on the unit
+  // The ZIP unit's extract operation (zip_component/extract_operation.h) on the unit
   // (window id, unit id), through the unit services above.
   virtual ExtractOutcome extractArchive(std::uint32_t windowId, std::uint32_t unitId,
                                         const char* archivePath, const char* destination) = 0;

@@ -14,7 +14,7 @@
 #include "bench/payload/process_memory.h"
 #include "payload/constants_segment.h"
 #include "platform/write_file.h"
-#include "unzip/extract_archive.h"
+#include "zip_component/extract_operation.h"
 
 namespace {
 
@@ -54,11 +54,11 @@ int main(int argc, char** argv) {
   std::int32_t result = 0;
   testing_support::UnitWithoutHandler unit;
   const double unpackSeconds = timed([&] {
-    result = unzip::extractArchive(unit, testing_support::kZipComponent,
+    result = zip_component::extractArchive(unit, testing_support::kZipComponent,
                                    archiveFile.c_str(), destination.c_str());
   });
   printMemory("after the unpack");
   std::printf("write %.3f s (%s)\nunpack %.3f s (result %d)\n", writeSeconds,
               written ? "written" : "FAILED", unpackSeconds, static_cast<int>(result));
-  return written && result == unzip::kExtractDone ? 0 : 1;
+  return written && result == zip_component::kExtractDone ? 0 : 1;
 }

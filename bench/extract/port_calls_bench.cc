@@ -9,7 +9,7 @@
 
 #include "tests/support/unit_without_handler.h"
 #include "port/port.h"
-#include "unzip/extract_archive.h"
+#include "zip_component/extract_operation.h"
 
 namespace {
 
@@ -124,7 +124,7 @@ int main(int argc, char** argv) {
     port::ScopedPortOverride use(timing);
     testing_support::UnitWithoutHandler unit;
     const auto start = Clock::now();
-    result = unzip::extractArchive(unit, testing_support::kZipComponent, argv[1],
+    result = zip_component::extractArchive(unit, testing_support::kZipComponent, argv[1],
                                    argv[2]);
     total = std::chrono::duration<double>(Clock::now() - start).count();
   }
@@ -139,5 +139,5 @@ int main(int argc, char** argv) {
   }
   std::printf("\nextractArchive: result %d in %.3f s, of which %.3f s inside port calls\n",
               static_cast<int>(result), total, inPort);
-  return result == unzip::kExtractDone ? 0 : 1;
+  return result == zip_component::kExtractDone ? 0 : 1;
 }

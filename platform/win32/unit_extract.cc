@@ -3,23 +3,23 @@
 #include "platform/win32/win32_platform.h"
 #include "port/port.h"
 #include "unzip/archive.h"
-#include "unzip/extract_archive.h"
+#include "zip_component/extract_operation.h"
 
 namespace platform::win32 {
 namespace {
 
-class PlatformUnits final : public unzip::UnitHost {
+class PlatformUnits final : public zip_component::UnitHost {
  public:
   explicit PlatformUnits(Platform& platform) : platform_(platform) {}
 
-  bool resolveUnit(unzip::UnitReference reference, unzip::UnitInstance* instance) override {
+  bool resolveUnit(zip_component::UnitReference reference, zip_component::UnitInstance* instance) override {
     std::optional<UnitInstance> found = platform_.resolveUnit(reference.windowId, reference.unitId);
     if (!found) return false;
     *instance = {reference, found->window};
     return true;
   }
 
-  unzip::EventOutcome fireEvent(unzip::UnitReference unit, std::int32_t eventIndex,
+  zip_component::EventOutcome fireEvent(zip_component::UnitReference unit, std::int32_t eventIndex,
                                 std::int32_t argument) override {
     EventOutcome outcome = platform_.fireEvent(unit.windowId, unit.unitId, eventIndex, argument);
     return {outcome.handlerRan, outcome.returnedValue, outcome.value};
@@ -36,8 +36,8 @@ class PlatformUnits final : public unzip::UnitHost {
 ExtractOutcome Win32Platform::extractArchive(std::uint32_t windowId, std::uint32_t unitId,
                                              const char* archivePath, const char* destination) {
   PlatformUnits units(*this);
-  std::int32_t result = unzip::extractArchive(units, {windowId, unitId}, archivePath, destination);
-  if (result == unzip::kExtractDone) return {result, std::string()};
+  std::int32_t result = zip_component::extractArchive(units, {windowId, unitId}, archivePath, destination);
+  if (result == zip_component::kExtractDone) return {result, std::string()};
   // The system's words for the last failing file call, and the reader's code.
   std::string reason = describeSystemError(port::current().lastError());
   const unzip::ArchiveResult last = unzip::archiveLastResult();

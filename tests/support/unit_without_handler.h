@@ -5,21 +5,21 @@
 
 #include <cstdint>
 
-#include "unzip/zip_unit.h"
+#include "zip_component/component_host.h"
 
 namespace testing_support {
 
 // zipComponent's reference: the setup window and the unit's own identifier.
-inline constexpr unzip::UnitReference kZipComponent{0x52010001, 0x160117e3};
+inline constexpr zip_component::UnitReference kZipComponent{0x52010001, 0x160117e3};
 
-class UnitWithoutHandler final : public unzip::UnitHost {
+class UnitWithoutHandler final : public zip_component::UnitHost {
  public:
-  bool resolveUnit(unzip::UnitReference reference, unzip::UnitInstance* instance) override {
+  bool resolveUnit(zip_component::UnitReference reference, zip_component::UnitInstance* instance) override {
     instance->reference = reference;
     instance->window = kWindow;
     return true;
   }
-  unzip::EventOutcome fireEvent(unzip::UnitReference, std::int32_t, std::int32_t) override {
+  zip_component::EventOutcome fireEvent(zip_component::UnitReference, std::int32_t, std::int32_t) override {
     return {false, false, false};
   }
   bool windowExists(std::uintptr_t window) override { return window == kWindow; }

@@ -9,28 +9,28 @@
 
 #include "port/port.h"
 #include "tools/setupkit/commands.h"
-#include "unzip/extract_archive.h"
-#include "unzip/zip_unit.h"
+#include "zip_component/extract_operation.h"
+#include "zip_component/component_host.h"
 
 namespace setupkit {
 namespace {
 
 // The console plays the unit's window and its progress handler.
-class ConsoleUnitHost final : public unzip::UnitHost {
+class ConsoleUnitHost final : public zip_component::UnitHost {
  public:
   // stopAt: the notification (counting from 1) whose handler returns false;
   // 0 for a handler that never asks to stop and returns nothing.
   explicit ConsoleUnitHost(long stopAt) : stopAt_(stopAt) {}
 
-  bool resolveUnit(unzip::UnitReference reference, unzip::UnitInstance* instance) override {
+  bool resolveUnit(zip_component::UnitReference reference, zip_component::UnitInstance* instance) override {
     instance->reference = reference;
     instance->window = kConsoleWindow;
     return true;
   }
 
-  unzip::EventOutcome fireEvent(unzip::UnitReference, std::int32_t eventIndex,
+  zip_component::EventOutcome fireEvent(zip_component::UnitReference, std::int32_t eventIndex,
                                 std::int32_t argument) override {
-    if (eventIndex != unzip::kExtractProgressEvent) return {false, false, false};
+    if (eventIndex != zip_component::kExtractProgressEvent) return {false, false, false};
     ++notifications_;
     std::printf("progress %d\n", static_cast<int>(argument));
     std::fflush(stdout);
@@ -61,8 +61,8 @@ std::string withWindowsSeparators(const char* path) {
 }
 
 int exitCodeFor(std::int32_t result) {
-  if (result == unzip::kExtractDone) return 0;
-  if (result == unzip::kExtractFailed) return 1;
+  if (result == zip_component::kExtractDone) return 0;
+  if (result == zip_component::kExtractFailed) return 1;
   return 2;
 }
 
@@ -84,7 +84,7 @@ int runExtract(int argc, char** argv) {
 
   ConsoleUnitHost host(stopAt);
   const std::int32_t result =
-      unzip::extractArchive(host, unzip::UnitReference{0, 0}, archive.c_str(), destination.c_str());
+      zip_component::extractArchive(host, zip_component::UnitReference{0, 0}, archive.c_str(), destination.c_str());
   std::printf("result %d\n", static_cast<int>(result));
   return exitCodeFor(result);
 }

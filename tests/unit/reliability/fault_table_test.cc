@@ -22,7 +22,7 @@
 #include "support/tree_walk.h"
 #include "support/zip_forge.h"
 #include "tests/support/unit_without_handler.h"
-#include "unzip/extract_archive.h"
+#include "zip_component/extract_operation.h"
 
 namespace {
 
@@ -77,7 +77,7 @@ struct Fixture {
 std::int32_t extractWith(port::FaultPort& faults, const testing_support::ScratchDir& scratch) {
   port::ScopedPortOverride use(faults);
   testing_support::UnitWithoutHandler host;
-  return unzip::extractArchive(host, unzip::UnitReference{0x52010001, 0x160117e3},
+  return zip_component::extractArchive(host, zip_component::UnitReference{0x52010001, 0x160117e3},
                                scratch.child("archive.zip").c_str(),
                                scratch.child("dest\\").c_str());
 }
@@ -141,7 +141,7 @@ TEST(FaultTable, EveryFailingCallDuringAnExtractionEndsAsItsRowSays) {
     const std::uint32_t total = cleanCalls(row.kind, [&](port::FaultPort& faults) {
       testing_support::ScratchDir scratch;
       prepare(scratch);
-      EXPECT_EQ(extractWith(faults, scratch), unzip::kExtractDone);
+      EXPECT_EQ(extractWith(faults, scratch), zip_component::kExtractDone);
     });
     ASSERT_GT(total, 0u) << row.label << ": a clean run makes no such call";
     std::printf("  %-66s %3u calls\n", row.label, total);
@@ -175,7 +175,7 @@ TEST(FaultTable, EveryFailingCallDuringAnExtractionEndsAsItsRowSays) {
     faults.shortenCall(CallKind::kWrite, nth, 1);
     const std::int32_t result = extractWith(faults, scratch);
     std::vector<std::string> problems = checkDisk(scratch, fixture.tree, false);
-    if (result != unzip::kExtractFailed) problems.push_back("result " + std::to_string(result));
+    if (result != zip_component::kExtractFailed) problems.push_back("result " + std::to_string(result));
     if (faults.openHandleCount() != 0) problems.push_back("a handle left open");
     ++tally.injected;
     if (problems.empty()) ++tally.survived;

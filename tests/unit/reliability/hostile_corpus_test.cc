@@ -18,7 +18,7 @@
 #include "support/zip_forge.h"
 #include "tests/support/unit_without_handler.h"
 #include "unzip/archive.h"
-#include "unzip/extract_archive.h"
+#include "zip_component/extract_operation.h"
 
 namespace hostile {
 // Test names carry the label; a failure prints it rather than the bytes.
@@ -75,7 +75,7 @@ TEST_P(HostileCorpusTest, ExtractsAsDefinedAndWritesNothingOutsideTheDestination
     CurrentDirectory inside(scratch.nativeChild("cwd"));
     port::ScopedPortOverride use(counting);
     testing_support::UnitWithoutHandler host;
-    result = unzip::extractArchive(host, unzip::UnitReference{0x52010001, 0x160117e3},
+    result = zip_component::extractArchive(host, zip_component::UnitReference{0x52010001, 0x160117e3},
                                    scratch.child("archive.zip").c_str(),
                                    scratch.child("l1\\l2\\l3\\dest\\").c_str());
   }

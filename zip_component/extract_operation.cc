@@ -3,19 +3,30 @@
 // notification and one that stops quietly.
 //
 // Sections: the archive guard; preparation; the entry loop; notification.
-#include "unzip/extract_archive.h"
+#include "zip_component/extract_operation.h"
 
 #include <cstddef>
 #include <string>
 
 #include "port/port.h"
 #include "unzip/archive.h"
-#include "unzip/extract_paths.h"
+#include "zip_component/target_paths.h"
 #include "unzip/little_endian.h"
 #include "unzip/zip_layout.h"
 
-namespace unzip {
+namespace zip_component {
 namespace {
+
+using unzip::archiveClose;
+using unzip::archiveExtractEntry;
+using unzip::archiveGetEntry;
+using unzip::archiveOpen;
+using unzip::ArchiveEntry;
+using unzip::ArchiveHandle;
+using unzip::ARC_OK;
+using unzip::KIND_FILE_NAME;
+using unzip::le32At;
+namespace zip = unzip::zip;
 
 // ---- The archive guard -------------------------------------------------------------
 
@@ -170,4 +181,4 @@ std::int32_t extractArchive(UnitHost& host, UnitReference component, const char*
   return run(job, archivePath, destination);
 }
 
-}  // namespace unzip
+}  // namespace zip_component

@@ -1,4 +1,4 @@
-#include "unit/extract/extract_sandbox.h"
+#include "unit/zip_component/extract_sandbox.h"
 
 #include <gtest/gtest.h>
 
@@ -76,20 +76,20 @@ std::vector<std::string> Sandbox::tree() const {
   return names;
 }
 
-bool RecordingUnitHost::resolveUnit(unzip::UnitReference reference,
-                                    unzip::UnitInstance* instance) {
+bool RecordingUnitHost::resolveUnit(zip_component::UnitReference reference,
+                                    zip_component::UnitInstance* instance) {
   if (!resolves) return false;
   instance->reference = reference;
   instance->window = 0x1234;
   return true;
 }
 
-unzip::EventOutcome RecordingUnitHost::fireEvent(unzip::UnitReference unit,
+zip_component::EventOutcome RecordingUnitHost::fireEvent(zip_component::UnitReference unit,
                                                  std::int32_t eventIndex,
                                                  std::int32_t argument) {
   EXPECT_EQ(unit.windowId, kZipComponent.windowId);
   EXPECT_EQ(unit.unitId, kZipComponent.unitId);
-  EXPECT_EQ(eventIndex, unzip::kExtractProgressEvent);
+  EXPECT_EQ(eventIndex, zip_component::kExtractProgressEvent);
   percentages.push_back(argument);
   if (!handlerBound) return {false, false, false};
   if (!handler) return {true, false, false};

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "support/scratch_dir.h"
-#include "unzip/zip_unit.h"
+#include "zip_component/component_host.h"
 
 namespace extracttest {
 
@@ -48,7 +48,7 @@ class Sandbox {
 // A host whose one unit resolves, with a window that exists until the
 // handler says otherwise. The handler gets the notification's number (from
 // 1) and its percentage and returns a logical value or nothing.
-class RecordingUnitHost final : public unzip::UnitHost {
+class RecordingUnitHost final : public zip_component::UnitHost {
  public:
   using Handler = std::function<std::optional<bool>(int number, std::int32_t percentage)>;
 
@@ -58,12 +58,12 @@ class RecordingUnitHost final : public unzip::UnitHost {
   Handler handler;             // unset: returns nothing
   std::vector<std::int32_t> percentages;  // one per fired event
 
-  bool resolveUnit(unzip::UnitReference reference, unzip::UnitInstance* instance) override;
-  unzip::EventOutcome fireEvent(unzip::UnitReference unit, std::int32_t eventIndex,
+  bool resolveUnit(zip_component::UnitReference reference, zip_component::UnitInstance* instance) override;
+  zip_component::EventOutcome fireEvent(zip_component::UnitReference unit, std::int32_t eventIndex,
                                 std::int32_t argument) override;
   bool windowExists(std::uintptr_t window) override;
 };
 
-inline constexpr unzip::UnitReference kZipComponent{0x52010001, 0x160117e3};
+inline constexpr zip_component::UnitReference kZipComponent{0x52010001, 0x160117e3};
 
 }  // namespace extracttest

@@ -9,7 +9,7 @@
 
 #include <string>
 
-namespace unzip {
+namespace zip_component {
 
 // True when the text's last character is '\' (a lone trail byte 0x5C after a
 // lead byte is not).
@@ -37,4 +37,4 @@ bool isRefusedName(const std::string& convertedName);
 // fails; the directories made before stay. Goes through port::current().
 bool createDirectoryTree(const std::string& path);
 
-}  // namespace unzip
+}  // namespace zip_component

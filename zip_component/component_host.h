@@ -8,7 +8,7 @@
 
 #include <cstdint>
 
-namespace unzip {
+namespace zip_component {
 
 // ---- References and instances ---------------------------------------------------
 
@@ -61,4 +61,4 @@ class UnitHost {
   virtual bool windowExists(std::uintptr_t window) = 0;
 };
 
-}  // namespace unzip
+}  // namespace zip_component

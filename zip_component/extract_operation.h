@@ -16,9 +16,9 @@
 #include <cstdint>
 #include <optional>
 
-#include "unzip/zip_unit.h"
+#include "zip_component/component_host.h"
 
-namespace unzip {
+namespace zip_component {
 
 // Results of extractArchive.
 inline constexpr std::int32_t kExtractDone = 1;      // every entry processed, or stopped
@@ -67,4 +67,4 @@ std::int32_t extractPercentage(std::int32_t current, std::int32_t total);
 // job.stop when a handler returned false and the window still exists.
 void notifyExtractProgress(std::int32_t current, std::int32_t total, ExtractJob& job);
 
-}  // namespace unzip
+}  // namespace zip_component

@@ -1,7 +1,7 @@
 // The character rules of the extract operation's paths: what ends with a
 // separator, which names are refused. 0x81 is a lead byte of code page 936,
 // so "\x81\x5C" is one character whose trail byte has the value of '\'.
-#include "unzip/extract_paths.h"
+#include "zip_component/target_paths.h"
 
 #include <gtest/gtest.h>
 
@@ -20,16 +20,16 @@ TEST(ExtractPathsTest, EndsWithSeparatorReadsCharacters) {
       {"\x81", false},       // a lead byte at the end stands alone
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(unzip::endsWithSeparator(c.text), c.endsWithSeparator) << c.text;
+    EXPECT_EQ(zip_component::endsWithSeparator(c.text), c.endsWithSeparator) << c.text;
     std::string appended = c.text;
-    unzip::appendSeparator(&appended);
+    zip_component::appendSeparator(&appended);
     EXPECT_EQ(appended, c.endsWithSeparator ? c.text : c.text + "\\") << c.text;
   }
 }
 
 TEST(ExtractPathsTest, EntryNamesTakeBackslashes) {
-  EXPECT_EQ(unzip::convertEntryName("docs/sub/a.txt"), "docs\\sub\\a.txt");
-  EXPECT_EQ(unzip::convertEntryName("d\x81\x5C/x"), "d\x81\x5C\\x");
+  EXPECT_EQ(zip_component::convertEntryName("docs/sub/a.txt"), "docs\\sub\\a.txt");
+  EXPECT_EQ(zip_component::convertEntryName("d\x81\x5C/x"), "d\x81\x5C\\x");
 }
 
 TEST(ExtractPathsTest, RefusesNamesThatLeaveTheDestination) {
@@ -54,7 +54,7 @@ TEST(ExtractPathsTest, RefusesNamesThatLeaveTheDestination) {
       {"a.nul", false},          {"lpt", false},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(unzip::isRefusedName(c.converted), c.refused) << c.converted;
+    EXPECT_EQ(zip_component::isRefusedName(c.converted), c.refused) << c.converted;
   }
 }
 

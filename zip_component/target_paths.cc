@@ -1,12 +1,12 @@
 // Character walking over code page texts, and the paths extractArchive builds.
-#include "unzip/extract_paths.h"
+#include "zip_component/target_paths.h"
 
 #include <cstddef>
 #include <cstdint>
 
 #include "port/port.h"
 
-namespace unzip {
+namespace zip_component {
 namespace {
 
 constexpr char kSeparator = '\\';
@@ -82,4 +82,4 @@ bool createDirectoryTree(const std::string& path) {
   return true;
 }
 
-}  // namespace unzip
+}  // namespace zip_component

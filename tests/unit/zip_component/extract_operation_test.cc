@@ -1,6 +1,6 @@
 // extractArchive against real files: results and notifications of each way
 // a run ends, path building, refused names, attributes and the stop request.
-#include "unzip/extract_archive.h"
+#include "zip_component/extract_operation.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +12,7 @@
 #include "port/fault_port.h"
 #include "port/port.h"
 #include "support/zip_forge.h"
-#include "unit/extract/extract_sandbox.h"
+#include "unit/zip_component/extract_sandbox.h"
 
 namespace {
 
@@ -32,7 +32,7 @@ class ExtractArchiveTest : public ::testing::Test {
     return extractFile("in.zip", destination);
   }
   std::int32_t extractFile(const std::string& archive, const std::string& destination) {
-    return unzip::extractArchive(host, kZipComponent, box.path(archive).c_str(),
+    return zip_component::extractArchive(host, kZipComponent, box.path(archive).c_str(),
                                  box.path(destination).c_str());
   }
 
@@ -168,10 +168,10 @@ TEST_F(ExtractArchiveTest, EmptyInputsAreRefusedWithoutAnyEvent) {
   box.write("in.zip", threeFiles().build());
   const std::string archive = box.path("in.zip");
   const std::string destination = box.path("dest");
-  EXPECT_EQ(unzip::extractArchive(host, kZipComponent, "", destination.c_str()), -1);
-  EXPECT_EQ(unzip::extractArchive(host, kZipComponent, nullptr, destination.c_str()), -1);
-  EXPECT_EQ(unzip::extractArchive(host, kZipComponent, archive.c_str(), ""), -1);
-  EXPECT_EQ(unzip::extractArchive(host, kZipComponent, archive.c_str(), nullptr), -1);
+  EXPECT_EQ(zip_component::extractArchive(host, kZipComponent, "", destination.c_str()), -1);
+  EXPECT_EQ(zip_component::extractArchive(host, kZipComponent, nullptr, destination.c_str()), -1);
+  EXPECT_EQ(zip_component::extractArchive(host, kZipComponent, archive.c_str(), ""), -1);
+  EXPECT_EQ(zip_component::extractArchive(host, kZipComponent, archive.c_str(), nullptr), -1);
   EXPECT_TRUE(host.percentages.empty());
   EXPECT_FALSE(box.exists("dest"));
 }
@@ -277,7 +277,7 @@ TEST_F(ExtractArchiveTest, RefusedNamesWriteNothingOutsideTheDestination) {
     zip.add("after.txt", "a");
     fresh.write("in.zip", zip.build());
     RecordingUnitHost watcher;
-    EXPECT_EQ(unzip::extractArchive(watcher, kZipComponent, fresh.path("in.zip").c_str(),
+    EXPECT_EQ(zip_component::extractArchive(watcher, kZipComponent, fresh.path("in.zip").c_str(),
                                     fresh.path("dest").c_str()),
               0);
     EXPECT_EQ(watcher.percentages, (Percentages{0, 25, 100}));
@@ -321,7 +321,7 @@ TEST_F(ExtractArchiveTest, HandlerReturningTrueOrNothingLetsTheRunGoOn) {
     RecordingUnitHost watcher;
     watcher.handler = [answer](int, std::int32_t) { return answer; };
     box.write("in.zip", threeFiles().build());
-    EXPECT_EQ(unzip::extractArchive(watcher, kZipComponent, box.path("in.zip").c_str(),
+    EXPECT_EQ(zip_component::extractArchive(watcher, kZipComponent, box.path("in.zip").c_str(),
                                     box.path("dest").c_str()),
               1);
     EXPECT_EQ(watcher.percentages, (Percentages{0, 33, 66, 100}));
@@ -377,7 +377,7 @@ TEST(ExtractPercentageTest, TruncatesTheDoubleQuotient) {
       {0, 0, 0},     {3, 0, 0},      // nothing counted: 0, not a division by zero
   };
   for (const PercentageCase& c : cases) {
-    EXPECT_EQ(unzip::extractPercentage(c.current, c.total), c.percentage)
+    EXPECT_EQ(zip_component::extractPercentage(c.current, c.total), c.percentage)
         << c.current << " of " << c.total;
   }
 }
