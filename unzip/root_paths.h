@@ -7,8 +7,9 @@
 namespace unzip {
 
 // True for a path that stays below the root directory: it does not begin
-// with '/' or '\', has no ':' as its second byte and contains neither "../"
-// nor "..\".
+// with '/' or '\', has no ':' as its second character and contains neither
+// "../" nor "..\" as characters, so a double-byte character whose trail byte
+// is '.' or ':' is no part of a climb or a drive.
 bool staysBelowRoot(const char* path, std::size_t length);
 
 // The length of the directory part of `path` (the text before its last '/'

@@ -3,6 +3,7 @@
 // the failures of damaged data.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 
 #include "support/scratch_dir.h"
@@ -11,6 +12,7 @@
 #include "unit/unzip/file_checks.h"
 #include "unit/unzip/reader_test_support.h"
 #include "unzip/archive.h"
+#include "unzip/root_paths.h"
 
 namespace unzip {
 namespace {
@@ -116,6 +118,24 @@ TEST_F(ArchiveExtract, DirectoryEntriesCreateTheirNameBelowTheRoot) {
   port::FileHandle handle = port::kInvalidHandle;
   EXPECT_EQ(archiveExtractEntry(archive.get(), 0, &handle, 0, KIND_HANDLE), ARC_OK)
       << "a directory onto a handle does nothing";
+}
+
+// Which relative paths get directories below the root: by characters, so a
+// double-byte character whose trail byte is '.', ':' or '/' is neither part
+// of a climb, nor a drive's colon, nor a separator.
+TEST(StaysBelowRoot, ReadsThePathByCharacters) {
+  const struct {
+    const char* path;
+    bool stays;
+  } cases[] = {
+      {"a/b", true},          {"a\\b", true},      {"\x81../b", true},   // 81 2E: one '.' after it
+      {"\x81:b", true},       {"\x81\\../b", false},  // 81 5C, then a real "../"
+      {"../b", false},        {"a/../b", false},   {"a\\..\\b", false},  {"\x81.../b", false},
+      {"/b", false},          {"\\b", false},      {"C:b", false},      {"a:b", false},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(staysBelowRoot(c.path, std::strlen(c.path)), c.stays) << c.path;
+  }
 }
 
 TEST_F(ArchiveExtract, OntoAHandleAtItsCurrentPosition) {

@@ -12,6 +12,7 @@
 #include "port/fault_port.h"
 #include "port/port.h"
 #include "support/zip_forge.h"
+#include "unit/unzip/file_checks.h"
 #include "unit/zip_component/extract_sandbox.h"
 
 namespace {
@@ -263,6 +264,38 @@ TEST_F(ExtractArchiveTest, TrailByteOfADoubleByteCharacterIsNoSeparator) {
   EXPECT_EQ(box.read("to" + wide + "/d" + wide + "/" + wide + "x/f.txt"), "f");
   EXPECT_FALSE(box.exists("to\x81"));
   EXPECT_FALSE(box.exists("to" + wide + "/d\x81"));
+}
+
+// Below a relative destination the reader makes the missing directories of a
+// file entry's path. A double-byte character whose trail byte is '.' or ':'
+// is one character there: no part of a "..\" climb, nor a drive's colon.
+TEST_F(ExtractArchiveTest, RelativeDestinationTakesTrailBytesLikeADotOrAColonAsCharacters) {
+  const struct {
+    const char* destination;
+    const char* entry;
+    const char* written;
+  } cases[] = {
+      {"out", "\x81../sub/f.txt", "out/\x81../sub/f.txt"},  // 81 2E: no "..\"
+      {"\x81:out", "sub/f.txt", "\x81:out/sub/f.txt"},       // 81 3A: no drive
+  };
+  const reader_test::ScopedCurrentDirectory inBox(box.nativePath(""));
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.written);
+    zipforge::Archive zip;
+    zip.add(c.entry, "f");
+    box.write("in.zip", zip.build());
+    const std::int32_t result = zip_component::extractArchive(
+        host, kZipComponent, box.path("in.zip").c_str(), c.destination);
+#ifdef _WIN32
+    // No character of code page 936 has such a trail byte: Windows names the
+    // pair '?', which no file name may hold, so the system refuses the path.
+    EXPECT_EQ(result, 0);
+    EXPECT_FALSE(box.exists(c.written));
+#else
+    EXPECT_EQ(result, 1);
+    EXPECT_EQ(box.read(c.written), "f");
+#endif
+  }
 }
 
 TEST_F(ExtractArchiveTest, RefusedNamesWriteNothingOutsideTheDestination) {
