@@ -12,8 +12,9 @@ The install directory is chosen by the drives: with `d_drive` a folder
 mapped as D: (the default D:\\Brisolan is made there), without it D: is
 unmapped and the default is C:\\Program Files (x86)\\Brisolan. A test that
 wants another directory opens the folder dialog itself. window_report.exe
-(tests/e2e/setup_window) reads the window's controls, install_report.exe
-(tests/e2e/install) the message box, shortcuts and attributes.
+(tests/e2e/setup_window, see window_report.py) reads the window's table and
+controls, install_report.exe (tests/e2e/install) the message box, shortcuts
+and attributes.
 """
 from __future__ import annotations
 
@@ -25,54 +26,17 @@ import time
 import zipfile
 from pathlib import Path
 
-from window_report import Report, read_report
-from wine_harness import IMPORT, HarnessError, Session
+from screen_pictures import JPEG_TOLERANCE, decoded, largest_difference, region
+from window_report import Report, read_report, window_table
+from wine_harness import IMPORT, TOP, HarnessError, Session, poll_until
 
 PROGRAM = "BrisolanSetup.exe"
+ASSETS = TOP / "app" / "assets"  # the pictures the program carries
 MESSAGE_TITLE = "Brisolan 安装程序"
 PRODUCT_TITLE = "Brisolan"  # the window of the sample product's Bin\\Kelvoro.exe
 
-# Control ids, and where to click the buttons (their centres).
-FINISH, FRAME, BAR = 0x160117EB, 0x160117E9, 0x160117EA
-BROWSE, INSTALL, PATH, CLOSE = 0x160117D6, 0x160117D5, 0x160117D2, 0x16010002
-INSTALL_AT, FINISH_AT, CLOSE_AT, BROWSE_AT = (267, 206), (270, 184), (509, 12), (441, 156)
-
 PREFERRED = "D:\\Brisolan"
 FALLBACK = "C:\\Program Files (x86)\\Brisolan"
-
-
-class Controls:
-    """The setup window's controls as window_report.exe reads them, and which
-    screen they make."""
-
-    def __init__(self, report: Report):
-        self.report = report
-        self.visible = {c: v["visible"] for c, v in report.controls.items()}
-
-    @property
-    def screen(self) -> str:
-        """"choose-location", "installing", "finished" or "mixed"."""
-        shown = {c for c in (FINISH, FRAME, INSTALL, PATH, BROWSE) if self.visible.get(c)}
-        if shown == {INSTALL, PATH, BROWSE}:
-            return "choose-location"
-        if shown == {FRAME}:
-            return "installing"
-        if shown == {FINISH}:
-            return "finished"
-        return "mixed"
-
-    @property
-    def bar_width(self) -> int:
-        return self.report.controls[BAR]["rect"][2]
-
-    def caption(self, control: int = PATH) -> str:
-        return self.report.caption(control)
-
-
-def read_controls(session: Session) -> Controls | None:
-    """The setup window's controls, or None when there is no such window."""
-    report = read_report(session)
-    return None if report is None else Controls(report)
 
 
 class SetupRun:
@@ -97,45 +61,54 @@ class SetupRun:
         program = (starter or session.start)(session.bin / PROGRAM)
         (window,) = session.find_windows_of(PROGRAM)
         run = cls(session, program, window)
-        run.wait_for(lambda c: c.screen == "choose-location", 15, "the choose-location screen")
+        run.wait_screen("choose-location", 15)
         return run
 
     # ---- what it shows ---------------------------------------------------------------
-    def controls(self) -> Controls | None:
-        return read_controls(self.session)
+    def controls(self) -> Report | None:
+        return read_report(self.session)
 
     def install_directory(self) -> str:
-        return self.controls().caption()
+        return self.controls().caption("pathLabel")
 
-    def wait_for(self, condition, timeout: float, what: str) -> Controls:
+    def wait_for(self, condition, timeout: float, what: str) -> Report:
         """Polls the controls until CONDITION(controls) holds."""
-        deadline = time.monotonic() + timeout
-        while True:
-            seen = self.controls()
-            if seen is not None and condition(seen):
-                return seen
-            if time.monotonic() > deadline:
-                state = "no window" if seen is None else f"{seen.screen}, bar {seen.bar_width}"
-                raise HarnessError(f"no {what} within {timeout} s ({state})")
-            time.sleep(0.1)
+        seen = poll_until(self.controls, lambda seen: seen is not None and condition(seen),
+                          timeout=timeout)
+        if seen is None or not condition(seen):
+            state = "no window" if seen is None else f"{seen.screen}, bar {seen.bar_width}"
+            raise HarnessError(f"no {what} within {timeout} s ({state})")
+        return seen
 
-    def wait_screen(self, screen: str, timeout: float = 120) -> Controls:
+    def wait_screen(self, screen: str, timeout: float = 120) -> Report:
         return self.wait_for(lambda c: c.screen == screen, timeout, f"{screen} screen")
 
-    def wait_finished(self, timeout: float = 180) -> Controls:
+    def wait_finished(self, timeout: float = 180) -> Report:
         return self.wait_screen("finished", timeout)
+
+    def wait_painted(self, control: str, picture: str, timeout: float = 10) -> None:
+        """Waits until CONTROL shows the asset PICTURE ("finish.jpg") on the
+        screen: a screen is found before it is painted."""
+        rect = window_table(self.session)[control].rect
+        wanted = decoded(ASSETS / picture)
+        with tempfile.TemporaryDirectory(prefix="setup-shot.") as folder:
+            shot = Path(folder) / "shot.png"
+            poll_until(lambda: largest_difference(
+                           region(self.window, self.session.screenshot(shot), rect), wanted),
+                       lambda difference: difference <= JPEG_TOLERANCE, timeout=timeout,
+                       what=f"{picture} painted in {control} (largest difference)")
 
     def message(self, timeout: float = 120) -> str | None:
         """The text of the setup's message box once it shows; None when none
         shows within TIMEOUT seconds or the program ends first."""
-        deadline = time.monotonic() + timeout
-        while time.monotonic() < deadline and self.program.running():
+        def probe():
             result = self.session.run(self.session.bin / "install_report.exe", "message",
                                       MESSAGE_TITLE, timeout=30)
             if result.code == 0 and result.stdout.strip():
                 return result.stdout.decode("gbk", errors="replace").replace("\r\n", "\n").strip()
-            time.sleep(0.2)
-        return None
+            return None
+        return poll_until(probe, lambda text: text is not None or not self.program.running(),
+                          timeout=timeout, interval=0.2)
 
     def dismiss_message(self) -> None:
         """Presses OK in the message box."""
@@ -144,15 +117,19 @@ class SetupRun:
         box.wait_gone()
 
     # ---- what the user does ----------------------------------------------------------
+    def click(self, control: str) -> None:
+        """Clicks the centre of CONTROL ("browseButton")."""
+        self.window.click(*window_table(self.session)[control].centre)
+
     def install(self) -> None:
-        self.window.click(*INSTALL_AT)
+        self.click("installButton")
         self.clicked_install_at = time.monotonic()
 
     def finish(self) -> None:
-        self.window.click(*FINISH_AT)
+        self.click("finishButton")
 
     def close(self) -> None:
-        self.window.click(*CLOSE_AT)
+        self.click("closeButton")
 
     def wait_exit(self, timeout: float = 30) -> int:
         code = self.program.wait(timeout)
@@ -247,6 +224,17 @@ class SmallDrive:
             return f"cannot mount a tmpfs here: {error}"
 
 
+def choose_in_folder_dialog(session: Session, dialog, *keys: str) -> None:
+    """Moves through the folder dialog DIALOG's tree with KEYS, from its
+    desktop item (its first), and presses OK; returns once it is gone."""
+    dialog.key("shift+Tab", *keys)
+    # The tree shows no state that can be read from outside the dialog: its
+    # keys are given time to be handled before OK is pressed.
+    time.sleep(0.5)
+    session.xdotool("key", "--window", dialog.id, "Return")
+    session.find_windows_of(PROGRAM, 1)
+
+
 def window_shot(session: Session, window, path: Path) -> Path:
     """A screenshot of WINDOW alone, saved as PATH (PNG)."""
     path.parent.mkdir(parents=True, exist_ok=True)
@@ -267,7 +255,7 @@ def install_to_the_end(session: Session, program, window, screens: Path) -> int:
     run.wait_for(lambda c: c.screen == "installing" and c.bar_width >= 150, 300, "growing bar")
     print(f"The installing screen: {window_shot(session, window, screens / 'installing.png')}")
     run.wait_finished()
-    time.sleep(0.3)  # the finished screen's paint
+    run.wait_painted("finishButton", "finish.jpg")
     print(f"The finished screen: {window_shot(session, window, screens / 'finished.png')}")
     print(f"Took {time.monotonic() - run.clicked_install_at:.1f} s from the install click "
           "to the finished screen.")

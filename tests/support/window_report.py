@@ -1,10 +1,94 @@
-"""What window_report.exe (tests/e2e/setup_window) says about the setup
-program's running window: whether it is enabled, each control by its id
-(parent, visibility, place, caption) and which control has the focus."""
+"""The setup program's window as window_report.exe (tests/e2e/setup_window)
+sees it. That program links the setup program's own window table, so what the
+tests know of the window comes from one place:
+
+    table = window_table(session)       # the stored table, the program need not run
+    table["installButton"].centre       # where to click it
+    report = read_report(session)       # the running window, None without one
+    report.screen                       # "choose-location", "installing", ...
+    report.caption("pathLabel")
+
+Controls are named by their identifiers in the table ("pathLabel")."""
 from __future__ import annotations
+
+from dataclasses import dataclass
+
+from wine_harness import HarnessError
+
+# The screens of the flow, by the controls among these that show: the
+# install handler and its animation switch between them.
+SCREEN_CONTROLS = ("finishButton", "progressFrame", "installButton", "pathLabel", "browseButton")
+SCREENS = {
+    frozenset({"installButton", "pathLabel", "browseButton"}): "choose-location",
+    frozenset({"progressFrame"}): "installing",
+    frozenset({"finishButton"}): "finished",
+}
+
+
+def fields(words: list[str]) -> dict[str, str]:
+    """{"name": "pathLabel", ...} from ["name=pathLabel", ...]."""
+    return dict(word.split("=", 1) for word in words)
+
+
+def numbers(text: str) -> tuple[int, ...]:
+    return tuple(int(value) for value in text.split(","))
+
+
+@dataclass(frozen=True)
+class StoredControl:
+    """One row of the window table."""
+    id: int
+    name: str
+    kind: str     # "Label", "PicBtn", ...
+    parent: str   # "window" or the parent's name
+    visible: bool  # at start
+    rect: tuple[int, int, int, int]  # left, top, width, height in the parent
+
+    @property
+    def centre(self) -> tuple[int, int]:
+        left, top, width, height = self.rect
+        return left + width // 2, top + height // 2
+
+
+class WindowTable:
+    """The stored window table: the window's client size and its controls."""
+
+    def __init__(self, text: str):
+        self.size: tuple[int, int] = (0, 0)
+        self.controls: dict[str, StoredControl] = {}
+        for line in text.splitlines():
+            kind, *words = line.split(" ")
+            if kind == "window":
+                self.size = numbers(fields(words[1:])["size"])
+            elif kind == "control":
+                values = fields(words[1:])
+                self.controls[values["name"]] = StoredControl(
+                    int(words[0], 16), values["name"], values["kind"], values["parent"],
+                    values["visible"] == "1", numbers(values["rect"]))
+
+    def __getitem__(self, name: str) -> StoredControl:
+        return self.controls[name]
+
+
+_tables: dict[str, WindowTable] = {}
+
+
+def window_table(session) -> WindowTable:
+    """The setup window's stored table, read once per test program."""
+    program = str(session.bin / "window_report.exe")
+    if program not in _tables:
+        result = session.run(program, "table", timeout=30)
+        if result.code != 0:
+            raise HarnessError(f"window_report.exe table: exit code {result.code}, "
+                               f"{result.stderr.decode(errors='replace').strip()}")
+        _tables[program] = WindowTable(result.stdout.decode())
+    return _tables[program]
 
 
 class Report:
+    """The running window: whether it is enabled, each control by name
+    (id, parent, visibility, place, caption), the control with the focus."""
+
     def __init__(self, text: str):
         self.enabled = None
         self.focus = None
@@ -14,18 +98,33 @@ class Report:
             if kind == "window":
                 self.enabled = rest == "enabled=1"
             elif kind == "focus":
-                self.focus = None if rest == "none" else int(rest, 16)
+                self.focus = None if rest == "none" else fields(rest.split(" ")[1:])["name"]
             elif kind == "control":
-                ident, parent, visible, rect, text_field = rest.split(" ", 4)
-                self.controls[int(ident, 16)] = {
-                    "parent": parent.split("=")[1],
+                ident, name, parent, visible, rect, text_field = rest.split(" ", 5)
+                self.controls[name.split("=", 1)[1]] = {
+                    "id": int(ident, 16),
+                    "parent": parent.split("=", 1)[1],
                     "visible": visible == "visible=1",
-                    "rect": tuple(int(v) for v in rect.split("=")[1].split(",")),
+                    "rect": numbers(rect.split("=", 1)[1]),
                     "text": text_field[len("text="):],
                 }
 
-    def caption(self, control: int) -> str:
+    def caption(self, control: str = "pathLabel") -> str:
         return self.controls[control]["text"]
+
+    def shown(self) -> set[str]:
+        """The names of the controls that show."""
+        return {name for name, control in self.controls.items() if control["visible"]}
+
+    @property
+    def screen(self) -> str:
+        """"choose-location", "installing", "finished", or "mixed [...]"."""
+        shown = frozenset(self.shown() & set(SCREEN_CONTROLS))
+        return SCREENS.get(shown, f"mixed {sorted(shown)}")
+
+    @property
+    def bar_width(self) -> int:
+        return self.controls["progressBar"]["rect"][2]
 
 
 def read_report(session) -> Report | None:

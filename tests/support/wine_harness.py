@@ -42,6 +42,24 @@ class HarnessError(Exception):
     """The harness could not do what a test asked (no session, no window)."""
 
 
+def poll_until(probe, done=bool, *, timeout: float, what: str | None = None,
+               interval: float = 0.1):
+    """Calls PROBE() every INTERVAL seconds until DONE(its value) holds and
+    returns that value. When TIMEOUT seconds pass first: with WHAT, fails
+    with HarnessError("no WHAT within TIMEOUT s (last: value)"); without,
+    returns the last value, for the caller's own assertion to report."""
+    deadline = time.monotonic() + timeout
+    while True:
+        value = probe()
+        if done(value):
+            return value
+        if time.monotonic() > deadline:
+            if what is None:
+                return value
+            raise HarnessError(f"no {what} within {timeout} s (last: {value!r})")
+        time.sleep(interval)
+
+
 def ere_escape(text: str) -> str:
     """TEXT as a POSIX extended regular expression matching it literally."""
     return re.sub(r"([.\[\]()*+?{}|^$\\])", r"\\\1", text)
@@ -134,12 +152,8 @@ class Session:
 
     def wait_for_process(self, name: str, timeout: float = 15) -> "WindowsProcess":
         """Waits until a program NAME runs in the prefix and returns it."""
-        deadline = time.monotonic() + timeout
-        while not (found := self.processes(name)):
-            if time.monotonic() > deadline:
-                raise HarnessError(f"no {name} started within {timeout} s")
-            time.sleep(0.1)
-        return found[0]
+        return poll_until(lambda: self.processes(name), timeout=timeout,
+                          what=f"{name} started")[0]
 
     # ---- windows and the screen -----------------------------------------------
     def xdotool(self, *args) -> str:
@@ -174,16 +188,11 @@ class Session:
 
     def find_window(self, title: str, timeout: float = 15) -> "Window":
         """Waits until one mapped window is titled exactly TITLE and returns it."""
-        deadline = time.monotonic() + timeout
-        while True:
-            windows = self.windows_titled(title)
-            if len(windows) == 1:
-                return windows[0]
-            if len(windows) > 1:
-                raise HarnessError(f"{len(windows)} windows are titled {title!r}")
-            if time.monotonic() > deadline:
-                raise HarnessError(f"no window titled {title!r} within {timeout} s")
-            time.sleep(0.1)
+        windows = poll_until(lambda: self.windows_titled(title), timeout=timeout,
+                             what=f"window titled {title!r}")
+        if len(windows) > 1:
+            raise HarnessError(f"{len(windows)} windows are titled {title!r}")
+        return windows[0]
 
     def windows_of(self, program: str) -> list["Window"]:
         """The mapped top-level windows of PROGRAM ("BrisolanSetup.exe"), by
@@ -194,15 +203,9 @@ class Session:
     def find_windows_of(self, program: str, count: int = 1, timeout: float = 15) -> list["Window"]:
         """Waits until PROGRAM has exactly COUNT mapped windows and returns them,
         oldest first (X window ids grow)."""
-        deadline = time.monotonic() + timeout
-        while True:
-            windows = sorted(self.windows_of(program), key=lambda window: window.id)
-            if len(windows) == count:
-                return windows
-            if time.monotonic() > deadline:
-                raise HarnessError(f"{program} has {len(windows)} windows, not {count}, "
-                                   f"after {timeout} s")
-            time.sleep(0.1)
+        return poll_until(lambda: sorted(self.windows_of(program), key=lambda window: window.id),
+                          lambda windows: len(windows) == count, timeout=timeout,
+                          what=f"{count} windows of {program}")
 
     def screenshot(self, path) -> Path:
         """Saves the whole screen as the PNG file PATH."""
@@ -366,11 +369,8 @@ class Window:
 
     def wait_gone(self, timeout: float = 15) -> None:
         """Waits until the window is no longer shown."""
-        deadline = time.monotonic() + timeout
-        while self.shown():
-            if time.monotonic() > deadline:
-                raise HarnessError(f"{self!r} still shown after {timeout} s")
-            time.sleep(0.1)
+        poll_until(self.shown, lambda shown: not shown, timeout=timeout,
+                   what=f"end of {self!r}")
 
     def pixel(self, x: int, y: int, shot=None) -> tuple[int, int, int]:
         """The colour at (X, Y) of the window, from screenshot SHOT (taken now,
@@ -388,16 +388,14 @@ class Window:
         """Waits until (X, Y) of the window shows COLOUR and returns the
         screenshot that shows it (saved as SHOTS, a PNG path). A window is
         found as soon as it is mapped, which may be before it is painted."""
-        deadline = time.monotonic() + timeout
-        while True:
+        def probe():
             shot = self.session.screenshot(shots)
-            seen = self.pixel(x, y, shot)
-            if seen == colour:
-                return shot
-            if time.monotonic() > deadline:
-                raise HarnessError(f"({x}, {y}) of {self!r} shows {seen}, not {colour}, "
-                                   f"after {timeout} s")
-            time.sleep(0.1)
+            return shot, self.pixel(x, y, shot)
+        shot, seen = poll_until(probe, lambda seen: seen[1] == colour, timeout=timeout)
+        if seen != colour:
+            raise HarnessError(f"({x}, {y}) of {self!r} shows {seen}, not {colour}, "
+                               f"after {timeout} s")
+        return shot
 
 
 def pixel(png, x: int, y: int) -> tuple[int, int, int]:

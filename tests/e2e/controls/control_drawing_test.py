@@ -7,37 +7,25 @@ pointer and activation, and a long install directory cut at the label's
 edge. Expected pictures are decoded from app/assets by ImageMagick, not by
 the program's own decoders."""
 import shutil
-import subprocess
 import tempfile
 import time
 from pathlib import Path
 
 import wine_harness
-from wine_harness import E2ETest
-from window_report import read_report
+from screen_pictures import JPEG_TOLERANCE, decoded, largest_difference, pixels, region
+from setup_run import choose_in_folder_dialog
+from window_report import read_report, window_table
+from wine_harness import E2ETest, poll_until
 from x_pointer import pointer_shape
 
 PROGRAM = "BrisolanSetup.exe"
 ASSETS = wine_harness.TOP / "app" / "assets"
 
-# Control ids.
-FINISH, FRAME, BROWSE, INSTALL, PATH = 0x160117EB, 0x160117E9, 0x160117D6, 0x160117D5, 0x160117D2
-
-# Places in the window's client area (left, top, width, height).
-LOGO_BOX = (116, 40, 303, 72)
-LOGO_SIZE = (300, 52)
-HINT_LABEL = (116, 104, 303, 24)   # lies over the logo box's bottom 8 rows
-INSTALL_BUTTON = (142, 181, 250, 50)
-FINISH_BUTTON = (160, 144, 220, 80)
-CLOSE_BUTTON = (492, 2, 35, 20)
-BROWSE_BUTTON = (409, 144, 64, 24)
-PATH_LABEL = (64, 144, 344, 24)
-LINK1 = (216, 235, 80, 24)
+LOGO_SIZE = (300, 52)  # logo.png's
 
 DARK = (47, 47, 47)
 BROWSE_FOCUS, BROWSE_HOVER, BROWSE_OUT = (0, 128, 128), (216, 216, 0), (0, 136, 255)
 YELLOW, ORANGE, WHITE = (255, 255, 0), (255, 128, 0), (255, 255, 255)
-JPEG_TOLERANCE = 4  # two libjpeg builds may round a channel differently
 
 # A folder on C: whose path is far wider than pathLabel; "Brisolan W..." comes
 # first in C:'s tree, and the W's strokes reach from the top of a line to its
@@ -45,40 +33,26 @@ JPEG_TOLERANCE = 4  # two libjpeg builds may round a channel differently
 LONG_FOLDER = "Brisolan " + "W" * 70
 
 
-def centre(rect):
-    left, top, width, height = rect
-    return left + width // 2, top + height // 2
-
-
-def decoded(file: Path, channels: str = "rgb") -> bytes:
-    """FILE's pixels as ImageMagick decodes them, 8 bits per channel."""
-    return subprocess.run([wine_harness.CONVERT, str(file), "-depth", "8", f"{channels}:-"],
-                          capture_output=True, check=True, timeout=30).stdout
-
-
-def region(window, shot, rect) -> bytes:
-    """The RGB bytes of RECT of WINDOW in the screenshot SHOT."""
-    where = window.geometry()
-    left, top, width, height = rect
-    return subprocess.run([wine_harness.CONVERT, str(shot), "-crop",
-                           f"{width}x{height}+{where.x + left}+{where.y + top}", "-depth", "8",
-                           "rgb:-"], capture_output=True, check=True, timeout=30).stdout
-
-
-def largest_difference(a: bytes, b: bytes) -> int:
-    assert len(a) == len(b), (len(a), len(b))
-    return max(abs(x - y) for x, y in zip(a, b))
-
-
-def pixels(rgb: bytes):
-    return [tuple(rgb[i:i + 3]) for i in range(0, len(rgb), 3)]
-
-
 def blend(channel: int, alpha: int, background: int) -> int:
     return (channel * alpha + background * (255 - alpha)) // 255
 
 
 class ControlDrawingTest(E2ETest):
+    @classmethod
+    def setUpClass(cls):
+        super().setUpClass()
+        table = window_table(cls.session)
+        # Places in the window's client area (left, top, width, height).
+        cls.logo_box = table["logoPicture"].rect
+        cls.hint_label = table["hintLabel"].rect  # lies over the logo box's bottom 8 rows
+        cls.install_button = table["installButton"].rect
+        cls.finish_button = table["finishButton"].rect
+        cls.close_button = table["closeButton"].rect
+        cls.browse_button = table["browseButton"].rect
+        cls.path_label = table["pathLabel"].rect
+        cls.link1 = table["promoLink1"].rect
+        cls.centre = {name: control.centre for name, control in table.controls.items()}
+
     def setUp(self):
         super().setUp()
         # D: is an empty folder of this test: an install goes there and is
@@ -91,23 +65,28 @@ class ControlDrawingTest(E2ETest):
         self.session.xdotool("mousemove", 0, 0)  # off the window
         program = self.start(self.session.bin / PROGRAM)
         (window,) = self.session.find_windows_of(PROGRAM)
-        window.wait_pixel(*BROWSE_BUTTON[:2], BROWSE_FOCUS, self.shot_path("painted"))
+        window.wait_pixel(*self.browse_button[:2], BROWSE_FOCUS, self.shot_path("painted"))
         return program, window
 
-    def move(self, window, x, y, settle=0.4):
+    def move(self, window, x, y, settle=0):
+        """Moves the pointer to (X, Y) of the window. What it changes is
+        waited for by the caller; SETTLE is for states that show nothing new."""
         self.session.xdotool("mousemove", "--window", window.id, x, y)
         time.sleep(settle)
+
+    def hover_install(self, window):
+        """Rests the pointer on installButton until it shows its hover picture."""
+        self.move(window, *self.centre["installButton"])
+        self.assert_shows(window, "install-hover", self.install_button,
+                          ASSETS / "install_hover.jpg")
 
     def assert_shows(self, window, label, rect, picture: Path, others=(), timeout=5):
         """RECT of the window comes to show PICTURE, and none of OTHERS
         (screenshots named LABEL until it does, or TIMEOUT seconds)."""
         wanted = decoded(picture)
-        deadline = time.monotonic() + timeout
-        while True:
-            seen = region(window, self.screenshot(label), rect)
-            if largest_difference(seen, wanted) <= JPEG_TOLERANCE or time.monotonic() > deadline:
-                break
-            time.sleep(0.2)
+        seen = poll_until(lambda: region(window, self.screenshot(label), rect),
+                          lambda seen: largest_difference(seen, wanted) <= JPEG_TOLERANCE,
+                          timeout=timeout, interval=0.2)
         self.assertLessEqual(largest_difference(seen, wanted), JPEG_TOLERANCE,
                              f"{rect} does not show {picture.name}")
         for other in others:
@@ -116,34 +95,22 @@ class ControlDrawingTest(E2ETest):
 
     def wait_pointer(self, name, timeout=5):
         """The pointer's shape once it is NAME (or after TIMEOUT seconds)."""
-        deadline = time.monotonic() + timeout
-        while (shape := pointer_shape(self.session.display)).name != name:
-            if time.monotonic() > deadline:
-                break
-            time.sleep(0.1)
-        return shape
+        return poll_until(lambda: pointer_shape(self.session.display),
+                          lambda shape: shape.name == name, timeout=timeout)
 
     def wait_region(self, window, label, rect, done, timeout=5):
         """The pixels of RECT once DONE(pixels) holds (or after TIMEOUT seconds)."""
-        deadline = time.monotonic() + timeout
-        while not done(seen := pixels(region(window, self.screenshot(label), rect))):
-            if time.monotonic() > deadline:
-                break
-            time.sleep(0.2)
-        return seen
+        return poll_until(lambda: pixels(region(window, self.screenshot(label), rect)), done,
+                          timeout=timeout, interval=0.2)
 
     def screen_of(self) -> str:
         report = read_report(self.session)
         self.assertIsNotNone(report)
-        shown = {c for c in (FINISH, FRAME, BROWSE, INSTALL, PATH) if report.controls[c]["visible"]}
-        screens = {frozenset({BROWSE, INSTALL, PATH}): "choose-location",
-                   frozenset({FRAME}): "installing", frozenset({FINISH}): "finished"}
-        return screens.get(frozenset(shown), f"mixed {sorted(shown)}")
+        return report.screen
 
     def wait_screen(self, screen, timeout):
-        deadline = time.monotonic() + timeout
-        while (seen := self.screen_of()) != screen and time.monotonic() < deadline:
-            time.sleep(0.3)
+        seen = poll_until(self.screen_of, lambda seen: seen == screen, timeout=timeout,
+                          interval=0.3)
         self.assertEqual(seen, screen)
 
     # ---- at start ------------------------------------------------------------------------
@@ -152,7 +119,7 @@ class ControlDrawingTest(E2ETest):
         program, window = self.start_setup()
         # The logo: each pixel blended over RGB 47, 47, 47 exactly.
         width, height = LOGO_SIZE
-        left, top = LOGO_BOX[:2]
+        left, top = self.logo_box[:2]
         rgba = decoded(ASSETS / "logo.png", "rgba")
         expected = [tuple(blend(c, rgba[i + 3], 47) for c in rgba[i:i + 3])
                     for i in range(0, len(rgba), 4)]
@@ -167,17 +134,17 @@ class ControlDrawingTest(E2ETest):
 
         # Beside it the 3-pixel strip, below it the box's own rows (the
         # hint label covers the last 8): the box background.
-        strip = (left + width, top, LOGO_BOX[2] - width, height)
-        below = (left, top + height, LOGO_BOX[2], HINT_LABEL[1] - top - height)
+        strip = (left + width, top, self.logo_box[2] - width, height)
+        below = (left, top + height, self.logo_box[2], self.hint_label[1] - top - height)
         self.assertEqual(set(pixels(region(window, shot, strip))), {DARK})
         self.assertEqual(set(pixels(region(window, shot, below))), {DARK})
         self.assertEqual(below[3], 12)
 
         # The picture buttons at rest: I1 and C1; the browse button has the focus.
-        self.assert_shows(window, "install", INSTALL_BUTTON, ASSETS / "install.jpg",
+        self.assert_shows(window, "install", self.install_button, ASSETS / "install.jpg",
                           [ASSETS / "install_hover.jpg"])
-        self.assert_shows(window, "close", CLOSE_BUTTON, ASSETS / "close.jpg")
-        self.assertEqual(window.pixel(*BROWSE_BUTTON[:2], shot), BROWSE_FOCUS)
+        self.assert_shows(window, "close", self.close_button, ASSETS / "close.jpg")
+        self.assertEqual(window.pixel(*self.browse_button[:2], shot), BROWSE_FOCUS)
         window.key("Escape")
         self.assertEqual(program.wait(), 0)
 
@@ -186,35 +153,35 @@ class ControlDrawingTest(E2ETest):
     def test_picture_buttons_follow_the_pointer_and_a_drag_off_clicks_nothing(self):
         program, window = self.start_setup()
         install, install_hover = ASSETS / "install.jpg", ASSETS / "install_hover.jpg"
-        on_install = centre(INSTALL_BUTTON)
+        on_install = self.centre["installButton"]
         off = (20, 100)  # the window's background
 
         self.move(window, *on_install)
-        self.assert_shows(window, "install-hover", INSTALL_BUTTON, install_hover,
+        self.assert_shows(window, "install-hover", self.install_button, install_hover,
                           [install])
         self.session.xdotool("mousedown", 1)
-        self.assert_shows(window, "install-held", INSTALL_BUTTON, install,
+        self.assert_shows(window, "install-held", self.install_button, install,
                           [install_hover])
         # Dragged off and released elsewhere: nothing, and I1 again.
-        self.move(window, *off)
+        self.move(window, *off, settle=0.4)  # held, the button shows no change to wait for
         self.session.xdotool("mouseup", 1)
         time.sleep(1.5)  # the install handler switches screens at once; give it time
-        self.assert_shows(window, "dragged-off", INSTALL_BUTTON, install,
+        self.assert_shows(window, "dragged-off", self.install_button, install,
                           [install_hover])
         self.assertEqual(self.screen_of(), "choose-location")
 
         # The close button: C2 under the pointer, C1 once it is off.
         close, close_hover = ASSETS / "close.jpg", ASSETS / "close_hover.jpg"
-        self.move(window, *centre(CLOSE_BUTTON))
-        self.assert_shows(window, "close-hover", CLOSE_BUTTON, close_hover, [close])
+        self.move(window, *self.centre["closeButton"])
+        self.assert_shows(window, "close-hover", self.close_button, close_hover, [close])
         self.move(window, *off)
-        self.assert_shows(window, "close-off", CLOSE_BUTTON, close, [close_hover])
+        self.assert_shows(window, "close-off", self.close_button, close, [close_hover])
         window.key("Escape")
         self.assertEqual(program.wait(), 0)
 
     def test_install_runs_on_release_over_the_install_button(self):
         program, window = self.start_setup()
-        self.move(window, *centre(INSTALL_BUTTON))
+        self.hover_install(window)
         self.session.xdotool("click", 1)
         self.wait_screen("installing", 10)
         program.kill()  # the install itself is the install test's concern
@@ -222,21 +189,21 @@ class ControlDrawingTest(E2ETest):
     def test_finish_button_shows_f_in_every_state(self):
         # A real install into this test's D: leads to the finished screen.
         program, window = self.start_setup()
-        self.move(window, *centre(INSTALL_BUTTON))
+        self.hover_install(window)
         self.session.xdotool("click", 1)
         self.move(window, 20, 100)
         self.wait_screen("finished", 240)
         finish = ASSETS / "finish.jpg"
         # The picture never changes, so waiting for it proves nothing: each
         # state is given time to be drawn before it is looked at.
-        self.assert_shows(window, "finish", FINISH_BUTTON, finish)
-        self.move(window, *centre(FINISH_BUTTON), settle=1)
-        self.assert_shows(window, "finish-hover", FINISH_BUTTON, finish, timeout=0)
+        self.assert_shows(window, "finish", self.finish_button, finish)
+        self.move(window, *self.centre["finishButton"], settle=1)
+        self.assert_shows(window, "finish-hover", self.finish_button, finish, timeout=0)
         self.session.xdotool("mousedown", 1)
         time.sleep(1)
-        self.assert_shows(window, "finish-held", FINISH_BUTTON, finish, timeout=0)
+        self.assert_shows(window, "finish-held", self.finish_button, finish, timeout=0)
         self.move(window, 20, 100, settle=1)
-        self.assert_shows(window, "finish-dragged-off", FINISH_BUTTON, finish, timeout=0)
+        self.assert_shows(window, "finish-dragged-off", self.finish_button, finish, timeout=0)
         self.session.xdotool("mouseup", 1)
         time.sleep(1)
         self.assertEqual(self.screen_of(), "finished")  # released off it: nothing ran
@@ -248,13 +215,13 @@ class ControlDrawingTest(E2ETest):
 
     def test_link_turns_orange_with_a_pointing_hand_and_a_press_does_nothing(self):
         program, window = self.start_setup()
-        before = region(window, self.screenshot("link-before"), LINK1)
+        before = region(window, self.screenshot("link-before"), self.link1)
         self.assertIn(YELLOW, pixels(before))
         self.move(window, 20, 100)
         arrow = self.wait_pointer("left_ptr")
 
-        self.move(window, *centre(LINK1))
-        hovered = self.wait_region(window, "link-hover", LINK1, lambda seen: ORANGE in seen)
+        self.move(window, *self.centre["promoLink1"])
+        hovered = self.wait_region(window, "link-hover", self.link1, lambda seen: ORANGE in seen)
         hand = self.wait_pointer("hand2")
         self.assertIn(ORANGE, hovered)
         self.assertNotIn(YELLOW, hovered)
@@ -266,10 +233,10 @@ class ControlDrawingTest(E2ETest):
 
         # Pressing it opens nothing (its address is empty) and marks nothing visited.
         self.session.xdotool("click", 1)
-        time.sleep(0.5)
+        time.sleep(0.5)  # a window it opened would show by now
         self.assertEqual(len(self.session.windows_of(PROGRAM)), 1)
         self.move(window, 20, 100)
-        after = self.wait_region(window, "link-after", LINK1, lambda seen: ORANGE not in seen)
+        after = self.wait_region(window, "link-after", self.link1, lambda seen: ORANGE not in seen)
         self.assertEqual(after, pixels(before))  # the normal colour, not the visited white
         self.assertEqual(self.wait_pointer("left_ptr").name, "left_ptr")
         self.assertTrue(program.running())
@@ -280,9 +247,9 @@ class ControlDrawingTest(E2ETest):
 
     def test_browse_button_colour_follows_focus_pointer_and_activation(self):
         program, window = self.start_setup()
-        corner = BROWSE_BUTTON[:2]
+        corner = self.browse_button[:2]
         self.assertEqual(window.pixel(*corner), BROWSE_FOCUS)
-        self.move(window, *centre(BROWSE_BUTTON))
+        self.move(window, *self.centre["browseButton"])
         window.wait_pixel(*corner, BROWSE_HOVER, self.shot_path("hover"))
         self.move(window, 20, 100)
         window.wait_pixel(*corner, BROWSE_FOCUS, self.shot_path("off"))
@@ -304,23 +271,20 @@ class ControlDrawingTest(E2ETest):
         folder.mkdir(exist_ok=True)
         self.addCleanup(shutil.rmtree, folder, True)
         program, window = self.start_setup()
-        window.click(*centre(BROWSE_BUTTON))
+        window.click(*self.centre["browseButton"])
         _, dialog = self.session.find_windows_of(PROGRAM, 2)
         # Desktop -> My Computer, expanded -> (C:), expanded -> its first folder.
-        dialog.key("shift+Tab", "End", "Right", "Down", "Right", "Down")
-        time.sleep(0.5)
-        self.session.xdotool("key", "--window", dialog.id, "Return")
-        self.session.find_windows_of(PROGRAM, 1)
+        choose_in_folder_dialog(self.session, dialog, "End", "Right", "Down", "Right", "Down")
         report = read_report(self.session)
-        self.assertEqual(report.controls[PATH]["text"], "C:\\" + LONG_FOLDER)
+        self.assertEqual(report.caption("pathLabel"), "C:\\" + LONG_FOLDER)
 
-        width, height = PATH_LABEL[2:]
+        width, height = self.path_label[2:]
 
         def ink_of(label):
             return [(i % width, i // width) for i, p in enumerate(label) if p != WHITE]
         # The short directory shown before ends well inside the label: wait
         # for the new one to be painted.
-        label = self.wait_region(window, "long-directory", PATH_LABEL,
+        label = self.wait_region(window, "long-directory", self.path_label,
                                  lambda seen: any(x >= width - 12 for x, _ in ink_of(seen)))
         ink = ink_of(label)
         columns = {x for x, _ in ink}

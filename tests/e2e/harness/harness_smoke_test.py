@@ -7,11 +7,10 @@ import os
 import subprocess
 import sys
 import tempfile
-import time
 from pathlib import Path
 
 import wine_harness
-from wine_harness import E2ETest, Geometry
+from wine_harness import E2ETest, Geometry, poll_until
 
 FILL = (0x20, 0x80, 0xC0)     # harness_window.cc's kFill
 TITLE = "Brisolan 测试窗口"    # reaches the program as code page 936 bytes
@@ -40,7 +39,8 @@ class HarnessWindowTest(E2ETest):
                                                       "x_churn.py"), self.session.display, "0.01"])
         self.addCleanup(churn.wait, 10)
         self.addCleanup(churn.kill)
-        time.sleep(0.5)  # the churn is under way
+        poll_until(lambda: self.session.windows_titled("churn"), timeout=10,
+                   what="churn window")  # the churn is under way
         for _ in range(15):  # without retries, about one search in seven fails
             self.assertEqual(self.session.find_window(TITLE).id, window.id)
             self.assertEqual(self.session.windows_titled("no such window"), [])
@@ -62,10 +62,9 @@ class HarnessWindowTest(E2ETest):
         self.addCleanup(child.kill)
         self.assertIn("child", child.command_line)
         self.session.find_window("child").key("Escape")
-        deadline = time.monotonic() + 10
-        while self.session.processes("harness_window.exe") and time.monotonic() < deadline:
-            time.sleep(0.1)
-        self.assertEqual(self.session.processes("harness_window.exe"), [])
+        left = poll_until(lambda: self.session.processes("harness_window.exe"),
+                          lambda found: not found, timeout=10)
+        self.assertEqual(left, [])
 
 
 class WineRunTest(E2ETest):

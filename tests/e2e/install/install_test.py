@@ -13,8 +13,9 @@ import time
 from pathlib import Path
 
 import wine_harness
-from setup_run import (FALLBACK, FRAME, MESSAGE_TITLE, PREFERRED, PRODUCT_TITLE, SetupRun,
-                       SmallDrive, archive_file, product_entries, tree_differences)
+from setup_run import (FALLBACK, PREFERRED, PRODUCT_TITLE, SetupRun, SmallDrive,
+                       archive_file, choose_in_folder_dialog, product_entries,
+                       tree_differences)
 from wine_harness import E2ETest
 
 ARCHIVE = Path(os.environ.get("BRISOLAN_PRODUCT_ARCHIVE", "build/win32/payload/sample-product.zip"))
@@ -117,13 +118,9 @@ class FullInstallTest(InstallCase):
             (drive_c / "Setup.zip").unlink(missing_ok=True)
         self.addCleanup(remove_product)
         run = self.start_setup()
-        dialog = None
-        run.window.click(441, 156)  # browseButton
+        run.click("browseButton")
         _, dialog = self.session.find_windows_of("BrisolanSetup.exe", 2)
-        dialog.key("shift+Tab", "End", "Right", "Down")  # Desktop -> My Computer -> (C:)
-        time.sleep(0.5)
-        self.session.xdotool("key", "--window", dialog.id, "Return")
-        self.session.find_windows_of("BrisolanSetup.exe", 1)
+        choose_in_folder_dialog(self.session, dialog, "End", "Right", "Down")  # My Computer -> (C:)
         self.assertEqual(run.install_directory(), "C:\\")
         self.install_and_finish(run, "C:\\")
         self.assertEqual(tree_differences(ARCHIVE, drive_c, only_archive=False), [])

@@ -18,12 +18,11 @@ import os
 import shutil
 import subprocess
 import tempfile
-import time
 from pathlib import Path
 
 import wine_harness
 from setup_run import PREFERRED, SetupRun, SmallDrive
-from wine_harness import E2ETest
+from wine_harness import E2ETest, poll_until
 
 WRITE_FAILED = "写入安装包文件失败："
 UNPACK_FAILED = "解压安装包失败："
@@ -104,11 +103,8 @@ class FailingDiskInstallTest(E2ETest):
         self.addCleanup(marker.unlink, missing_ok=True)
         holder = self.start(self.session.bin / "hold_file.exe",
                             self.session.windows_path(archive), self.session.windows_path(marker))
-        deadline = time.monotonic() + 30
-        while not marker.exists():
-            self.assertTrue(holder.running() and time.monotonic() < deadline,
-                            "hold_file.exe did not open the archive file")
-            time.sleep(0.1)
+        poll_until(lambda: marker.exists() or not holder.running(), timeout=30)
+        self.assertTrue(marker.exists(), "hold_file.exe did not open the archive file")
         run = self.start_setup()
         run.install()
         self.assert_reported_and_back(run, WRITE_FAILED)

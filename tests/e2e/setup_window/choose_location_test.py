@@ -2,27 +2,20 @@
 """BrisolanSetup.exe under Wine: the window as built, the default install
 directory on both kinds of machine, the folder dialog driven through its
 tree, and the ways the choose-location screen ends. window_report.exe reads
-the controls' visibility, captions and focus; screenshots give the colours."""
+the window's table and the controls' visibility, captions and focus;
+screenshots give the colours."""
 import shutil
-import subprocess
 import tempfile
 import time
 from pathlib import Path
 
 import wine_harness
-from window_report import Report, read_report
-from wine_harness import E2ETest, Geometry
+from screen_pictures import region
+from setup_run import choose_in_folder_dialog
+from window_report import Report, read_report, window_table
+from wine_harness import E2ETest, Geometry, poll_until
 
 PROGRAM = "BrisolanSetup.exe"
-SIZE = (535, 260)
-
-# Control ids.
-TITLE, LINK2, LINK1, PROMO = 0x160117F3, 0x160117F2, 0x160117F1, 0x160117F0
-FINISH, FRAME, BAR, ZIP = 0x160117EB, 0x160117E9, 0x160117EA, 0x160117E3
-BROWSE, INSTALL, PATH, HINT = 0x160117D6, 0x160117D5, 0x160117D2, 0x160117D1
-LOGO, CLOSE = 0x160117CD, 0x16010002
-SHOWN = {TITLE, LINK2, LINK1, PROMO, BROWSE, INSTALL, PATH, HINT, LOGO, CLOSE}
-HIDDEN = {FINISH, FRAME, ZIP}
 
 PREFERRED = "D:\\Brisolan"
 FALLBACK_PARENT = "C:\\Program Files (x86)"
@@ -33,16 +26,14 @@ BROWSE_FOCUS, BROWSE_HOVER = (0, 128, 128), (216, 216, 0)
 PICKED = "BrisolanPick"  # a folder made on C: to choose; first in C:'s tree
 
 
-def region(window, shot, x, y, width, height) -> bytes:
-    """The RGB bytes of a rectangle of WINDOW in the screenshot SHOT."""
-    where = window.geometry()
-    done = subprocess.run([wine_harness.CONVERT, str(shot), "-crop",
-                           f"{width}x{height}+{where.x + x}+{where.y + y}", "rgb:-"],
-                          capture_output=True, check=True, timeout=30)
-    return done.stdout
-
-
 class SetupWindowTest(E2ETest):
+    @classmethod
+    def setUpClass(cls):
+        super().setUpClass()
+        cls.table = window_table(cls.session)
+        browse = cls.table["browseButton"].rect
+        cls.browse_corner = (browse[0] + 2, browse[1] + 2)  # inside its fill, clear of the caption
+
     def setUp(self):
         super().setUp()
         self.session.unmap_drive("d")
@@ -60,7 +51,7 @@ class SetupWindowTest(E2ETest):
         return program, window
 
     def open_dialog(self, window):
-        window.click(441, 156)  # browseButton
+        window.click(*self.table["browseButton"].centre)
         main, dialog = self.session.find_windows_of(PROGRAM, 2)
         self.assertEqual(main.id, window.id)
         return dialog
@@ -68,11 +59,7 @@ class SetupWindowTest(E2ETest):
     def choose_in_dialog(self, dialog, *keys):
         """Moves through the dialog's tree with KEYS (from the desktop item)
         and presses OK."""
-        dialog.key("shift+Tab", *keys)
-        time.sleep(0.5)
-        self.screenshot("chosen")
-        self.session.xdotool("key", "--window", dialog.id, "Return")
-        self.session.find_windows_of(PROGRAM, 1)
+        choose_in_folder_dialog(self.session, dialog, *keys)
 
     def assert_exit_zero(self, program, window):
         self.assertEqual(program.wait(), 0)
@@ -85,25 +72,37 @@ class SetupWindowTest(E2ETest):
             self.map_drive("d", drive)
             program, window = self.start_setup()
             screen_width, screen_height = map(int, self.session.xdotool("getdisplaygeometry").split())
-            self.assertEqual(window.geometry(), Geometry((screen_width - SIZE[0]) // 2,
-                                                         (screen_height - SIZE[1]) // 2, *SIZE))
+            size = self.table.size
+            self.assertEqual(window.geometry(), Geometry((screen_width - size[0]) // 2,
+                                                         (screen_height - size[1]) // 2, *size))
             self.assertEqual(window.title(), "")
             self.assertTrue(Path(drive, "Brisolan").is_dir())
 
+            # Every control of the table is built, in its place in its parent;
+            # the choose-location screen's show (progressBar, visible itself,
+            # lies in the hidden progressFrame).
             report = self.report()
-            self.assertEqual(report.caption(PATH), PREFERRED)
-            self.assertEqual({c for c, v in report.controls.items() if v["visible"]}, SHOWN)
-            self.assertEqual(set(report.controls) - SHOWN, HIDDEN | {BAR})
-            self.assertEqual(report.controls[BAR]["parent"], "%08x" % FRAME)
-            self.assertEqual(report.controls[BAR]["rect"], (2, 2, 0, 18))
-            self.assertEqual(report.focus, BROWSE)
-            self.assertEqual(report.caption(BROWSE), "浏览")
+            self.assertEqual(report.caption("pathLabel"), PREFERRED)
+            self.assertEqual(set(report.controls), set(self.table.controls))
+            for name, stored in self.table.controls.items():
+                with self.subTest(name):
+                    self.assertEqual(report.controls[name]["id"], stored.id)
+                    self.assertEqual(report.controls[name]["parent"], stored.parent)
+                    self.assertEqual(report.controls[name]["rect"], stored.rect)
+            self.assertEqual(report.shown(),
+                             set(self.table.controls) - {"finishButton", "progressFrame",
+                                                         "zipComponent", "progressBar"})
+            self.assertEqual(report.controls["progressBar"]["parent"], "progressFrame")
+            self.assertEqual(report.controls["progressBar"]["rect"], (2, 2, 0, 18))
+            self.assertEqual(report.focus, "browseButton")
+            self.assertEqual(report.caption("browseButton"), "浏览")
 
-            shot = window.wait_pixel(411, 146, BROWSE_FOCUS, self.artifacts / "choose-location.png")
+            shot = window.wait_pixel(*self.browse_corner, BROWSE_FOCUS,
+                                     self.artifacts / "choose-location.png")
             for where, colour in [((5, 60), DARK),          # the window's background
                                   ((400, 150), WHITE),      # pathLabel, right of the text
                                   ((165, 150), WHITE),      # under the hidden finishButton
-                                  ((411, 146), BROWSE_FOCUS),  # browseButton with the focus
+                                  (self.browse_corner, BROWSE_FOCUS),  # browseButton with the focus
                                   ((20, 200), DARK)]:       # the hidden progressFrame
                 self.assertEqual(window.pixel(*where, shot), colour, where)
 
@@ -117,7 +116,7 @@ class SetupWindowTest(E2ETest):
             Path(drive, "Brisolan").write_bytes(b"not a folder")
             self.map_drive("d", drive)
             program, window = self.start_setup()
-            self.assertEqual(self.report().caption(PATH), PREFERRED)
+            self.assertEqual(self.report().caption("pathLabel"), PREFERRED)
             window.key("Escape")
             self.assert_exit_zero(program, window)
 
@@ -125,9 +124,9 @@ class SetupWindowTest(E2ETest):
         fallback = self.session.unix_path(FALLBACK)
         shutil.rmtree(fallback, ignore_errors=True)
         program, window = self.start_setup()
-        self.assertEqual(self.report().caption(PATH), FALLBACK)
+        self.assertEqual(self.report().caption("pathLabel"), FALLBACK)
         self.assertTrue(fallback.is_dir())
-        window.click(509, 12)  # closeButton
+        window.click(*self.table["closeButton"].centre)
         self.assert_exit_zero(program, window)
         self.assertTrue(fallback.is_dir())
 
@@ -143,7 +142,7 @@ class SetupWindowTest(E2ETest):
             aside.rename(parent)
         self.addCleanup(put_back)
         program, window = self.start_setup()
-        self.assertEqual(self.report().caption(PATH), FALLBACK)
+        self.assertEqual(self.report().caption("pathLabel"), FALLBACK)
         self.assertTrue(self.session.unix_path(FALLBACK).is_dir())
         window.key("Escape")
         self.assert_exit_zero(program, window)
@@ -154,10 +153,10 @@ class SetupWindowTest(E2ETest):
         program, window = self.start_setup()
         before = self.report()
         window.key("Tab", "Tab", "Return", "F1")
-        time.sleep(0.5)
+        time.sleep(0.5)  # nothing is to happen, so there is nothing to wait for: time to handle them
         after = self.report()
         self.assertTrue(program.running())
-        self.assertEqual(after.focus, BROWSE)
+        self.assertEqual(after.focus, "browseButton")
         self.assertEqual(after.controls, before.controls)
         self.assertEqual(len(self.session.windows_of(PROGRAM)), 1)
         window.key("Escape")
@@ -175,7 +174,7 @@ class SetupWindowTest(E2ETest):
         # Desktop -> the last item (My Computer), expanded -> (C:), expanded -> its first folder.
         self.choose_in_dialog(dialog, "End", "Right", "Down", "Right", "Down")
         report = self.report()
-        self.assertEqual(report.caption(PATH), "C:\\" + PICKED)
+        self.assertEqual(report.caption("pathLabel"), "C:\\" + PICKED)
         self.assertTrue(report.enabled)
         window.key("Escape")
         self.assert_exit_zero(program, window)
@@ -184,15 +183,16 @@ class SetupWindowTest(E2ETest):
         program, window = self.start_setup()
         dialog = self.open_dialog(window)
         self.choose_in_dialog(dialog, "End", "Right", "Down")  # (C:)
-        self.assertEqual(self.report().caption(PATH), "C:\\")
+        self.assertEqual(self.report().caption("pathLabel"), "C:\\")
         window.key("Escape")
         self.assert_exit_zero(program, window)
 
     def test_space_opens_the_dialog_and_cancel_keeps_the_install_directory(self):
         program, window = self.start_setup()
-        before = self.report().caption(PATH)
+        before = self.report().caption("pathLabel")
         self.assertEqual(before, FALLBACK)
-        before_shot = window.wait_pixel(411, 146, BROWSE_FOCUS, self.artifacts / "before.png")
+        before_shot = window.wait_pixel(*self.browse_corner, BROWSE_FOCUS,
+                                        self.artifacts / "before.png")
         window.key("space")  # Space on the focused browseButton clicks it
         main, dialog = self.session.find_windows_of(PROGRAM, 2)
         self.session.xdotool("key", "--window", dialog.id, "Escape")
@@ -200,15 +200,14 @@ class SetupWindowTest(E2ETest):
         time.sleep(1)  # a reopened dialog would show by now
         self.assertEqual(len(self.session.windows_of(PROGRAM)), 1)
         report = self.report()
-        self.assertEqual(report.caption(PATH), before)
+        self.assertEqual(report.caption("pathLabel"), before)
         self.assertTrue(report.enabled)
         # pathLabel comes to look the same once the window has repainted
         # what the dialog covered.
-        label_before = region(window, before_shot, 64, 144, 344, 24)
-        deadline = time.monotonic() + 10
-        while (label_after := region(window, self.screenshot("after"), 64, 144, 344, 24)) \
-                != label_before and time.monotonic() < deadline:
-            time.sleep(0.2)
+        path_label = self.table["pathLabel"].rect
+        label_before = region(window, before_shot, path_label)
+        label_after = poll_until(lambda: region(window, self.screenshot("after"), path_label),
+                                 lambda seen: seen == label_before, timeout=10, interval=0.2)
         self.assertEqual(label_after, label_before)
         window.key("Escape")
         self.assert_exit_zero(program, window)

@@ -1,22 +1,44 @@
 // window_report.exe: prints what the setup program's window holds, for the
-// end-to-end tests to read: the window (enabled or not), then each control
-// by its control id with its visibility, place in its parent and OS window
-// text (the caption, code page 936), then the control with the focus.
+// end-to-end tests to read. It links the program's own window table, so the
+// tests take control names, places and start visibility from it rather than
+// from copies of their own.
+//
+// `window_report.exe`: the running window (enabled or not), then each control
+// by its id and name with its parent, visibility, place in its parent and OS
+// window text (the caption, code page 936), then the control with the focus.
 //
 //   window enabled=1
-//   control 160117d2 parent=window visible=1 rect=64,144,344,24 text=D:\Brisolan
-//   focus 160117d6
+//   control 160117d2 name=pathLabel parent=window visible=1 rect=64,144,344,24 text=D:\Brisolan
+//   focus 160117d6 name=browseButton
 //
 // Exit code 0, or 1 when no such window exists.
+//
+// `window_report.exe table`: the stored table, whether or not the program runs:
+// the window's size, then each control in stored order.
+//
+//   window 52010001 size=535,260
+//   control 160117ea name=progressBar kind=PicBox parent=progressFrame visible=1 rect=2,2,0,18
 #include <windows.h>
 
 #include <cstdio>
+#include <cstring>
+
+#include "app/setup_window.h"
+#include "platform/kinds.h"
 
 namespace {
 
 constexpr char kWindowClass[] = "BrisolanSetupWindow";
 
 HWND top = nullptr;
+
+// The identifier the table gives control ID, or "?" for a control it does not hold.
+const char* nameOf(std::uint32_t id) {
+  for (const platform::ControlDefinition& control : app::setupWindow().controls) {
+    if (control.controlId == id) return control.identifier;
+  }
+  return id == app::kSetupWindowElement ? "window" : "?";
+}
 
 BOOL CALLBACK reportControl(HWND control, LPARAM) {
   RECT rect;
@@ -25,18 +47,16 @@ BOOL CALLBACK reportControl(HWND control, LPARAM) {
   MapWindowPoints(HWND_DESKTOP, parent, reinterpret_cast<POINT*>(&rect), 2);
   char text[1024] = {};
   GetWindowTextA(control, text, sizeof text);
-  char parentName[16] = "window";
-  if (parent != top) std::snprintf(parentName, sizeof parentName, "%08x", GetDlgCtrlID(parent));
-  std::printf("control %08x parent=%s visible=%d rect=%ld,%ld,%ld,%ld text=%s\n",
-              static_cast<unsigned>(GetDlgCtrlID(control)), parentName,
-              IsWindowVisible(control) ? 1 : 0, rect.left, rect.top, rect.right - rect.left,
-              rect.bottom - rect.top, text);
+  const char* parentName =
+      parent == top ? "window" : nameOf(static_cast<std::uint32_t>(GetDlgCtrlID(parent)));
+  auto id = static_cast<std::uint32_t>(GetDlgCtrlID(control));
+  std::printf("control %08x name=%s parent=%s visible=%d rect=%ld,%ld,%ld,%ld text=%s\n",
+              static_cast<unsigned>(id), nameOf(id), parentName, IsWindowVisible(control) ? 1 : 0,
+              rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top, text);
   return TRUE;
 }
 
-}  // namespace
-
-int main() {
+int reportWindow() {
   top = FindWindowA(kWindowClass, nullptr);
   if (top == nullptr) {
     std::printf("no window\n");
@@ -48,9 +68,36 @@ int main() {
   info.cbSize = sizeof info;
   DWORD thread = GetWindowThreadProcessId(top, nullptr);
   if (GetGUIThreadInfo(thread, &info) && info.hwndFocus != nullptr && IsChild(top, info.hwndFocus)) {
-    std::printf("focus %08x\n", static_cast<unsigned>(GetDlgCtrlID(info.hwndFocus)));
+    auto id = static_cast<std::uint32_t>(GetDlgCtrlID(info.hwndFocus));
+    std::printf("focus %08x name=%s\n", static_cast<unsigned>(id), nameOf(id));
   } else {
     std::printf("focus none\n");
   }
   return 0;
+}
+
+int reportTable() {
+  const platform::WindowDefinition& window = app::setupWindow();
+  std::printf("window %08x size=%d,%d\n", static_cast<unsigned>(window.windowId),
+              static_cast<int>(window.geometry.width), static_cast<int>(window.geometry.height));
+  for (const platform::ControlDefinition& control : window.controls) {
+    const platform::Rect& place = control.geometry;
+    std::printf("control %08x name=%s kind=%s parent=%s visible=%d rect=%d,%d,%d,%d\n",
+                static_cast<unsigned>(control.controlId), control.identifier,
+                platform::kindName(control.kind), nameOf(control.parentId), control.visible ? 1 : 0,
+                static_cast<int>(place.left), static_cast<int>(place.top),
+                static_cast<int>(place.width), static_cast<int>(place.height));
+  }
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc == 2 && std::strcmp(argv[1], "table") == 0) return reportTable();
+  if (argc != 1) {
+    std::fprintf(stderr, "usage: window_report [table]\n");
+    return 64;
+  }
+  return reportWindow();
 }

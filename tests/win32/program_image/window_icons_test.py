@@ -13,10 +13,9 @@ Usage: window_icons_test.py PROGRAM.exe
 """
 import subprocess
 import sys
-import time
 
 import wine_harness
-from wine_harness import E2ETest, HarnessError, Window
+from wine_harness import E2ETest, Window, poll_until
 
 PROGRAM = sys.argv.pop(1)
 DISC = (0x1E, 0x6F, 0xD9)
@@ -46,13 +45,8 @@ def near(argb: int, rgb: tuple[int, int, int], tolerance: int = 48) -> bool:
 class WindowIconsTest(E2ETest):
     def program_window(self) -> Window:
         self.start(self.session.bin / PROGRAM)
-        deadline = time.monotonic() + 20
-        while time.monotonic() < deadline:
-            found = self.session.search("--onlyvisible", "--class", f"^{PROGRAM}$")
-            if found:
-                return found[0]
-            time.sleep(0.2)
-        raise HarnessError(f"{PROGRAM} showed no window within 20 s")
+        return poll_until(lambda: self.session.search("--onlyvisible", "--class", f"^{PROGRAM}$"),
+                          timeout=20, what=f"window of {PROGRAM}", interval=0.2)[0]
 
     def test_big_and_small_icons_are_the_application_icon(self):
         icons = icons_of(self.program_window())

@@ -1,0 +1,36 @@
+"""Pictures from the screen and from files, as RGB bytes to compare: a
+rectangle of a window in a screenshot, a picture file as ImageMagick decodes
+it (not the program's own decoders), and how far two of them differ."""
+from __future__ import annotations
+
+import subprocess
+from pathlib import Path
+
+from wine_harness import CONVERT
+
+JPEG_TOLERANCE = 4  # two libjpeg builds may round a channel differently
+
+
+def region(window, shot, rect) -> bytes:
+    """The RGB bytes of RECT (left, top, width, height in the window's client
+    area) of WINDOW in the screenshot SHOT, 8 bits a channel."""
+    where = window.geometry()
+    left, top, width, height = rect
+    return subprocess.run([CONVERT, str(shot), "-crop",
+                           f"{width}x{height}+{where.x + left}+{where.y + top}", "-depth", "8",
+                           "rgb:-"], capture_output=True, check=True, timeout=30).stdout
+
+
+def decoded(file: Path, channels: str = "rgb") -> bytes:
+    """FILE's pixels as ImageMagick decodes them, 8 bits a channel."""
+    return subprocess.run([CONVERT, str(file), "-depth", "8", f"{channels}:-"],
+                          capture_output=True, check=True, timeout=30).stdout
+
+
+def largest_difference(a: bytes, b: bytes) -> int:
+    assert len(a) == len(b), (len(a), len(b))
+    return max(abs(x - y) for x, y in zip(a, b))
+
+
+def pixels(rgb: bytes) -> list[tuple[int, int, int]]:
+    return [tuple(rgb[i:i + 3]) for i in range(0, len(rgb), 3)]
