@@ -10,9 +10,9 @@
 
 #include "port/port.h"
 #include "unzip/archive.h"
-#include "zip_component/target_paths.h"
 #include "unzip/little_endian.h"
 #include "unzip/zip_layout.h"
+#include "zip_component/target_paths.h"
 
 namespace zip_component {
 namespace {
@@ -58,43 +58,64 @@ constexpr std::size_t kTestedValueOffset = 24;
 // Reads the file's first 32 bytes and tests them: a local header signature,
 // and the signed little-endian value at offset 24 (the upper half of the
 // uncompressed size and the name length of a local header) at least 1.
-bool passesArchiveTest(const char* archivePath) {
+// kNone when the test passes.
+ExtractFailure archiveTest(const char* archivePath, ExtractReport& report) {
   port::Port& system = port::current();
   const port::FileHandle file = system.openForRead(archivePath);
-  if (file == port::kInvalidHandle) return false;
+  if (file == port::kInvalidHandle) {
+    report.systemError = system.lastError();
+    return ExtractFailure::kArchiveUnreadable;
+  }
   std::uint8_t head[kTestedBytes];
   std::uint32_t filled = 0;
+  bool readFailed = false;
   while (filled < kTestedBytes) {
     std::uint32_t got = 0;
-    if (!system.read(file, head + filled, kTestedBytes - filled, &got) || got == 0) break;
+    if (!system.read(file, head + filled, kTestedBytes - filled, &got)) {
+      readFailed = true;
+      report.systemError = system.lastError();
+    }
+    if (readFailed || got == 0) break;
     filled += got;
   }
   system.close(file);
-  if (filled < kTestedBytes) return false;
-  if (le32At(head) != zip::kLocalHeaderSignature) return false;
-  return static_cast<std::int32_t>(le32At(head + kTestedValueOffset)) >= 1;
+  if (readFailed) return ExtractFailure::kArchiveUnreadable;
+  if (filled < kTestedBytes || le32At(head) != zip::kLocalHeaderSignature ||
+      static_cast<std::int32_t>(le32At(head + kTestedValueOffset)) < 1) {
+    return ExtractFailure::kNotAnArchive;
+  }
+  return ExtractFailure::kNone;
 }
 
-// What preparation leaves for the entry loop.
-struct Prepared {
-  std::int32_t failure;    // the result when preparation failed, else kExtractDone
-  std::int32_t entryCount; // the central directory's count (the global record)
-};
+// The result of a failure, noted in the report.
+std::int32_t failWith(ExtractReport& report, ExtractFailure failure, std::int32_t result) {
+  report.failure = failure;
+  return result;
+}
 
-Prepared prepare(ExtractJob& job, OpenArchive& archive, const char* archivePath,
-                 const std::string& destination) {
+// Preparation: kExtractDone with the central directory's entry count in
+// *entryCount, or the result of its failure.
+std::int32_t prepare(ExtractJob& job, OpenArchive& archive, const char* archivePath,
+                     const std::string& destination, ExtractReport& report,
+                     std::int32_t* entryCount) {
   port::Port& system = port::current();
-  if (!system.pathExists(archivePath)) return {kExtractRefused, 0};
-  if (!system.pathExists(destination.c_str()) && !createDirectoryTree(destination)) {
-    return {kExtractFailed, 0};
+  if (!system.pathExists(archivePath)) {
+    return failWith(report, ExtractFailure::kNoArchive, kExtractRefused);
   }
-  if (!passesArchiveTest(archivePath)) return {kExtractFailed, 0};
-  if (!archive.open(archivePath)) return {kExtractFailed, 0};
+  if (!system.pathExists(destination.c_str()) && !createDirectoryTree(destination, report)) {
+    return kExtractFailed;
+  }
+  const ExtractFailure tested = archiveTest(archivePath, report);
+  if (tested != ExtractFailure::kNone) return failWith(report, tested, kExtractFailed);
   ArchiveEntry global{};
-  if (archiveGetEntry(archive.get(), -1, &global) != ARC_OK) return {kExtractFailed, 0};
+  if (!archive.open(archivePath) || archiveGetEntry(archive.get(), -1, &global) != ARC_OK) {
+    report.readerResult = unzip::archiveLastResult();
+    return failWith(report, ExtractFailure::kArchiveNotOpened, kExtractFailed);
+  }
   ArchiveEntry entry{};
   while (archiveGetEntry(archive.get(), job.total, &entry) == ARC_OK) ++job.total;
-  return {kExtractDone, global.index};
+  *entryCount = global.index;
+  return kExtractDone;
 }
 
 // ---- The entry loop --------------------------------------------------------------------
@@ -106,40 +127,57 @@ std::int32_t finish(ExtractJob& job, std::int32_t result) {
   return result;
 }
 
-// Writes one entry below `base` (the destination ending with '\'): false
-// when the name is refused or the directory or file cannot be made.
+// Writes one entry below `base` (the destination ending with '\'): false,
+// with the report filled, when the name is refused or the directory or file
+// cannot be made.
 bool extractOne(ArchiveHandle* archive, std::int32_t index, const ArchiveEntry& entry,
-                const std::string& base) {
+                const std::string& base, ExtractReport& report) {
+  report.entryIndex = index;
+  report.entryName = entry.name;
   const std::string name = convertEntryName(entry.name);
-  if (isRefusedName(name)) return false;
+  report.failure = nameRefusal(name);
+  if (report.failure != ExtractFailure::kNone) return false;
   std::string path = base + name;
   port::Port& system = port::current();
   if ((entry.attributes & port::kAttrDirectory) != 0) {
-    return system.pathExists(path.c_str()) || createDirectoryTree(path);
+    return system.pathExists(path.c_str()) || createDirectoryTree(path, report);
   }
   // The reader creates the file with the entry's attributes, read-only for
   // archives made on DOS hosts; clearing them first lets an earlier
   // read-only copy be replaced, and again afterwards leaves the file writable.
   system.setAttributes(path.c_str(), port::kAttrNormal);
-  if (archiveExtractEntry(archive, index, path.data(), 0, KIND_FILE_NAME) != ARC_OK) return false;
+  report.readerResult = archiveExtractEntry(archive, index, path.data(), 0, KIND_FILE_NAME);
+  if (report.readerResult != ARC_OK) {
+    report.failure = ExtractFailure::kEntryNotExtracted;
+    return false;
+  }
   system.setAttributes(path.c_str(), port::kAttrNormal);
   return true;
 }
 
-std::int32_t run(ExtractJob& job, const char* archivePath, const char* destination) {
+std::int32_t run(ExtractJob& job, const char* archivePath, const char* destination,
+                 ExtractReport& report) {
   OpenArchive archive;
   std::string base = destination;
-  const Prepared prepared = prepare(job, archive, archivePath, base);
-  if (prepared.failure != kExtractDone) return finish(job, prepared.failure);
+  std::int32_t entryCount = 0;
+  const std::int32_t prepared = prepare(job, archive, archivePath, base, report, &entryCount);
+  if (prepared != kExtractDone) return finish(job, prepared);
   appendSeparator(&base);
   for (std::int32_t index = 0;; ++index) {
     ArchiveEntry entry{};
-    if (archiveGetEntry(archive.get(), index, &entry) != ARC_OK) {
+    const unzip::ArchiveResult found = archiveGetEntry(archive.get(), index, &entry);
+    if (found != ARC_OK) {
       // Only the index past the last entry is the end; any other entry that
       // cannot be read is damage, and the entries after it are not reached.
-      return finish(job, index == prepared.entryCount ? kExtractDone : kExtractFailed);
+      if (index == entryCount) return finish(job, kExtractDone);
+      report.entryIndex = index;
+      report.entryName.clear();  // its record is what cannot be read
+      report.readerResult = found;
+      return finish(job, failWith(report, ExtractFailure::kEntryUnreadable, kExtractFailed));
     }
-    if (!extractOne(archive.get(), index, entry, base)) return finish(job, kExtractFailed);
+    if (!extractOne(archive.get(), index, entry, base, report)) {
+      return finish(job, kExtractFailed);
+    }
     job.current = index;
     job.progressSink(job.current, job.total, job);
     if (job.stop != 0) return kExtractDone;
@@ -171,14 +209,21 @@ void notifyExtractProgress(std::int32_t current, std::int32_t total, ExtractJob&
 }
 
 std::int32_t extractArchive(UnitHost& host, UnitReference component, const char* archivePath,
-                            const char* destination) {
+                            const char* destination, ExtractReport* report) {
+  ExtractReport unasked;
+  ExtractReport& why = report != nullptr ? *report : unasked;
+  why = ExtractReport{};
   ExtractJob job{};
   job.host = &host;
   UnitInstance instance{};
   if (host.resolveUnit(component, &instance)) job.component = instance;
-  if (isEmpty(archivePath) || isEmpty(destination)) return kExtractRefused;
+  if (isEmpty(archivePath) || isEmpty(destination)) {
+    return failWith(why, ExtractFailure::kEmptyInput, kExtractRefused);
+  }
   job.progressSink = &notifyExtractProgress;
-  return run(job, archivePath, destination);
+  const std::int32_t result = run(job, archivePath, destination, why);
+  if (result == kExtractDone) why = ExtractReport{};
+  return result;
 }
 
 }  // namespace zip_component

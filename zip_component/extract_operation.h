@@ -17,6 +17,7 @@
 #include <optional>
 
 #include "zip_component/component_host.h"
+#include "zip_component/extract_failure.h"
 
 namespace zip_component {
 
@@ -55,8 +56,10 @@ struct ExtractJob {
 //   kExtractDone     every entry processed, or a handler asked to stop
 // Every result but kExtractRefused for empty inputs and a stop ends with the
 // final notification, current = total (100 when all went well).
+// `report`, when given, learns why a run that did not give kExtractDone
+// failed, and at which entry; after kExtractDone it holds kNone.
 std::int32_t extractArchive(UnitHost& host, UnitReference component, const char* archivePath,
-                            const char* destination);
+                            const char* destination, ExtractReport* report = nullptr);
 
 // The percentage a notification carries: current / total * 100 in double
 // precision, truncated toward zero; 0 when total is 0.

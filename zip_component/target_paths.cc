@@ -46,26 +46,29 @@ std::string convertEntryName(const char* storedName) {
   return name;
 }
 
-bool isRefusedName(const std::string& convertedName) {
-  if (!convertedName.empty() && convertedName[0] == kSeparator) return true;
-  if (convertedName.size() >= 2 && convertedName[1] == ':') return true;
+ExtractFailure nameRefusal(const std::string& convertedName) {
+  if (!convertedName.empty() && convertedName[0] == kSeparator) {
+    return ExtractFailure::kAbsoluteName;
+  }
+  if (convertedName.size() >= 2 && convertedName[1] == ':') return ExtractFailure::kDriveName;
   std::size_t componentStart = 0;
   for (std::size_t at = 0; at <= convertedName.size();) {
     const bool atEnd = at == convertedName.size();
     const std::size_t length = atEnd ? 1 : characterLength(convertedName, at);
     if (atEnd || isSeparatorAt(convertedName, at, length)) {
       const std::string component = convertedName.substr(componentStart, at - componentStart);
-      if (component == ".." || port::isDeviceName(component.data(), component.size())) {
-        return true;
+      if (component == "..") return ExtractFailure::kClimbingName;
+      if (port::isDeviceName(component.data(), component.size())) {
+        return ExtractFailure::kDeviceName;
       }
       componentStart = at + 1;
     }
     at += length;
   }
-  return false;
+  return ExtractFailure::kNone;
 }
 
-bool createDirectoryTree(const std::string& path) {
+bool createDirectoryTree(const std::string& path, ExtractReport& report) {
   std::string tree = path;
   appendSeparator(&tree);
   port::Port& system = port::current();
@@ -74,6 +77,13 @@ bool createDirectoryTree(const std::string& path) {
     if (isSeparatorAt(tree, at, length)) {
       const std::string prefix = tree.substr(0, at + 1);
       if (!system.pathExists(prefix.c_str()) && !system.createDirectory(prefix.c_str())) {
+        // Nothing was found with the trailing separator, which asks for a
+        // directory; "already exists" then means something else is there.
+        report.systemError = system.lastError();
+        report.failure = report.systemError == port::kErrorAlreadyExists
+                             ? ExtractFailure::kFileInTheWay
+                             : ExtractFailure::kDirectoryNotMade;
+        report.path = prefix;
         return false;
       }
     }

@@ -1,5 +1,5 @@
 // The texts the extract operation builds: the destination's separator, an
-// entry's target path, the names it refuses, and directory trees.
+// entry's target path, the names it refuses and why, and directory trees.
 //
 // Texts are narrow code page bytes. Where a rule is about characters (the
 // last character, the separators, a path component), a lead byte as
@@ -8,6 +8,8 @@
 #pragma once
 
 #include <string>
+
+#include "zip_component/extract_failure.h"
 
 namespace zip_component {
 
@@ -22,19 +24,23 @@ void appendSeparator(std::string* text);
 // no trail byte is 0x2F, so this is the same by bytes and by characters.
 std::string convertEntryName(const char* storedName);
 
-// True for a converted name that must not be written below a destination:
-// one that begins with '\', has ':' as its second byte (a drive), or has a
-// component, between separators or at either end, that is exactly "..", or
-// that Windows takes for a device (CON, PRN, AUX, NUL, CONIN$, CONOUT$,
-// COM0-COM9, LPT0-LPT9 in any case, also with an extension or trailing
-// spaces: "nul.txt", "Aux .log"), whose bytes would go to the device.
-bool isRefusedName(const std::string& convertedName);
+// Why a converted name must not be written below a destination, or kNone:
+// kAbsoluteName when it begins with '\', kDriveName when it has ':' as its
+// second byte, kClimbingName when a component, between separators or at
+// either end, is exactly "..", kDeviceName when a component is one that
+// Windows takes for a device (CON, PRN, AUX, NUL, CONIN$, CONOUT$, COM0-COM9,
+// LPT0-LPT9 in any case, also with an extension or trailing spaces:
+// "nul.txt", "Aux .log"), whose bytes would go to the device.
+ExtractFailure nameRefusal(const std::string& convertedName);
 
 // Creates every missing directory of `path`, read as ending with '\': for
 // each '\' character, shortest prefix first, the prefix through it is
 // created when nothing exists there; prefixes that exist (a drive root, a
 // directory made earlier) are passed over. False as soon as a creation
-// fails; the directories made before stay. Goes through port::current().
-bool createDirectoryTree(const std::string& path);
+// fails; the directories made before stay. Then `report` gets the prefix as
+// its path, the OS error, and kFileInTheWay when something other than a
+// directory stands there, else kDirectoryNotMade. Goes through
+// port::current().
+bool createDirectoryTree(const std::string& path, ExtractReport& report);
 
 }  // namespace zip_component

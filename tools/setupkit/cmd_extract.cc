@@ -9,6 +9,7 @@
 
 #include "port/port.h"
 #include "tools/setupkit/commands.h"
+#include "tools/setupkit/extract_failure_line.h"
 #include "zip_component/extract_operation.h"
 #include "zip_component/component_host.h"
 
@@ -83,9 +84,13 @@ int runExtract(int argc, char** argv) {
   const std::string destination = withWindowsSeparators(argv[next + 1]);
 
   ConsoleUnitHost host(stopAt);
-  const std::int32_t result =
-      zip_component::extractArchive(host, zip_component::UnitReference{0, 0}, archive.c_str(), destination.c_str());
+  zip_component::ExtractReport report;
+  const std::int32_t result = zip_component::extractArchive(
+      host, zip_component::UnitReference{0, 0}, archive.c_str(), destination.c_str(), &report);
   std::printf("result %d\n", static_cast<int>(result));
+  std::fflush(stdout);
+  const std::string why = extractFailureLine(report, archive, destination);
+  if (!why.empty()) std::fprintf(stderr, "%s\n", why.c_str());
   return exitCodeFor(result);
 }
 

@@ -1,6 +1,7 @@
 """setupkit extract's command line: --stop-at stops after the K-th entry
 with result 1 and no final notification; an empty destination is refused
-with -1; bad usage exits 64.
+with -1; a failed run says on standard error where and why; bad usage
+exits 64.
 
 usage: stop_at_test.py SETUPKIT
 """
@@ -50,6 +51,44 @@ class ExtractCommandLine(unittest.TestCase):
 
     def test_empty_destination_is_refused(self):
         self.assertEqual(self.extract(str(self.archive), ""), (2, ["result -1"]))
+
+    def test_a_failed_run_names_the_entry_and_the_reason_on_standard_error(self):
+        damaged = self.root / "damaged.zip"
+        data = bytearray(self.archive.read_bytes())
+        second = data.index(b"PK\x03\x04", 4)
+        data[second + 14] ^= 0xFF  # the CRC-32 of entry 1's local header
+        damaged.write_bytes(bytes(data))
+        cases = [
+            ("file then a directory of its name", [("f", "f"), ("f/", "")], 0,
+             'entry 1 "f/": a file stands where a directory must be: {dest}\\f\\'),
+            ("climbing name", [("ok.txt", "ok"), ("../x.txt", "x")], 0,
+             'entry 1 "../x.txt": refused: the name climbs out of the destination'
+             ' (a ".." component)'),
+            ("device name", [("aux.txt", "x")], 0,
+             'entry 0 "aux.txt": refused: the name holds a Windows device name'
+             ' (CON, NUL, COM1, ...)'),
+            ("damaged entry", damaged, 0, "entry 1: its record cannot be read: ARC_ENTRY_CORRUPT"),
+            ("no archive file", self.root / "absent.zip", -1,
+             "{archive}: nothing exists there"),
+            ("good archive", self.archive, 1, None),
+        ]
+        for label, content, result, line in cases:
+            with self.subTest(label):
+                if isinstance(content, Path):
+                    archive = content
+                else:
+                    archive = self.root / f"{label}.zip"
+                    with zipfile.ZipFile(archive, "w") as made:
+                        for name, text in content:
+                            made.writestr(name, text)
+                destination = self.root / f"out-{label}"
+                done = subprocess.run([SETUPKIT, "extract", str(archive), str(destination)],
+                                      capture_output=True, text=True, check=False)
+                self.assertEqual(done.stdout.splitlines()[-1], f"result {result}")
+                expected = "" if line is None else "setupkit extract: " + line.format(
+                    archive=str(archive).replace("/", "\\"),
+                    dest=str(destination).replace("/", "\\")) + "\n"
+                self.assertEqual(done.stderr, expected)
 
     def test_bad_usage(self):
         for args in (["--stop-at"], ["--stop-at", "x", "a.zip", "d"], ["only-one"]):

@@ -21,6 +21,9 @@ using extracttest::kZipComponent;
 using extracttest::RecordingUnitHost;
 using extracttest::Sandbox;
 using Percentages = std::vector<std::int32_t>;
+using unzip::ARC_OK;
+using zip_component::ExtractFailure;
+using zip_component::ExtractReport;
 
 // 2013-05-04 10:20:30 UTC, the forge's default DOS time taken as UTC.
 constexpr std::int64_t kForgeTime = 1367662830;
@@ -32,9 +35,10 @@ class ExtractArchiveTest : public ::testing::Test {
     box.write("in.zip", zip.build());
     return extractFile("in.zip", destination);
   }
-  std::int32_t extractFile(const std::string& archive, const std::string& destination) {
+  std::int32_t extractFile(const std::string& archive, const std::string& destination,
+                           ExtractReport* report = nullptr) {
     return zip_component::extractArchive(host, kZipComponent, box.path(archive).c_str(),
-                                 box.path(destination).c_str());
+                                         box.path(destination).c_str(), report);
   }
 
   Sandbox box;
@@ -51,12 +55,22 @@ zipforge::Archive threeFiles() {
 
 // ---- How a run ends --------------------------------------------------------------
 
+// Why a run failed, as the report gives it: the failure, the entry (-1
+// before the entries) and the reader's code for the reader's failures.
+struct Why {
+  ExtractFailure failure;
+  std::int32_t entry;
+  unzip::ArchiveResult readerResult;
+};
+constexpr Why kDone{ExtractFailure::kNone, -1, ARC_OK};
+
 struct EndingCase {
   const char* label;
   std::function<std::string()> archive;  // the bytes of in.zip; null: no file
   const char* destination;
   std::int32_t result;
   Percentages percentages;
+  Why why;
 };
 
 std::string forged(const std::function<void(zipforge::Archive&)>& shape) {
@@ -66,25 +80,28 @@ std::string forged(const std::function<void(zipforge::Archive&)>& shape) {
 }
 
 const EndingCase kEndings[] = {
-    {"missing archive file", nullptr, "dest", -1, {0}},
+    {"missing archive file", nullptr, "dest", -1, {0}, {ExtractFailure::kNoArchive, -1, ARC_OK}},
     {"destination below a file",
-     [] { return forged([](auto& z) { z.add("a.txt", "a"); }); }, "blocker/dest", 0, {0}},
+     [] { return forged([](auto& z) { z.add("a.txt", "a"); }); }, "blocker/dest", 0, {0},
+     {ExtractFailure::kFileInTheWay, -1, ARC_OK}},
     {"destination that is a file, with a trailing separator",
-     [] { return forged([](auto& z) { z.add("a.txt", "a"); }); }, "blocker/", 0, {0}},
+     [] { return forged([](auto& z) { z.add("a.txt", "a"); }); }, "blocker/", 0, {0},
+     {ExtractFailure::kFileInTheWay, -1, ARC_OK}},
     {"1,000 bytes before the archive",
      [] { return forged([](auto& z) { z.prefix.assign(1000, 'x'); z.add("a.txt", "a"); }); },
-     "dest", 0, {0}},
+     "dest", 0, {0}, {ExtractFailure::kNotAnArchive, -1, ARC_OK}},
     {"file of 20 bytes", [] { return std::string("PK\x03\x04", 4) + std::string(16, '\0'); },
-     "dest", 0, {0}},
+     "dest", 0, {0}, {ExtractFailure::kNotAnArchive, -1, ARC_OK}},
     {"nameless first entry below 65,536 bytes",
-     [] { return forged([](auto& z) { z.add("", std::string(65535, 'n')); }); }, "dest", 0, {0}},
+     [] { return forged([](auto& z) { z.add("", std::string(65535, 'n')); }); }, "dest", 0, {0},
+     {ExtractFailure::kNotAnArchive, -1, ARC_OK}},
     // Passes the first-bytes test, then the empty name targets the destination itself.
     {"nameless first entry of 65,536 bytes",
      [] { return forged([](auto& z) { z.add("", std::string(65536, 'n')); }); }, "dest", 0,
-     {100}},
+     {100}, {ExtractFailure::kEntryNotExtracted, 0, unzip::ARC_FILE_OPEN_FAILED}},
     {"local header but no end record",
      [] { return forged([](auto& z) { z.add("a.txt", "a"); z.writeEndRecord = false; }); },
-     "dest", 0, {0}},
+     "dest", 0, {0}, {ExtractFailure::kArchiveNotOpened, -1, unzip::ARC_ENTRY_CORRUPT}},
     // Entry 3's local header disagrees with its central record: a failure, not the end.
     {"damaged entry in the middle",
      [] {
@@ -93,10 +110,10 @@ const EndingCase kEndings[] = {
          z.entries[3].local.crc = 0xDEADBEEF;
        });
      },
-     "dest", 0, {0, 33, 66, 100}},
+     "dest", 0, {0, 33, 66, 100}, {ExtractFailure::kEntryUnreadable, 3, unzip::ARC_ENTRY_CORRUPT}},
     {"only central record damaged",
      [] { return forged([](auto& z) { z.add("a.txt", "a").central.signature = 0x02014b51; }); },
-     "dest", 0, {0}},
+     "dest", 0, {0}, {ExtractFailure::kEntryUnreadable, 0, unzip::ARC_ENTRY_CORRUPT}},
     // A local header and data, then an end record that lists no entries.
     {"empty archive after a local header",
      [] {
@@ -108,15 +125,16 @@ const EndingCase kEndings[] = {
        zip.prefix = bytes.substr(0, layout.directoryAt);
        return zip.build();
      },
-     "dest", 1, {0}},
+     "dest", 1, {0}, kDone},
     {"file entry whose directory is not listed",
-     [] { return forged([](auto& z) { z.add("a/b.txt", "b"); }); }, "dest", 0, {100}},
+     [] { return forged([](auto& z) { z.add("a/b.txt", "b"); }); }, "dest", 0, {100},
+     {ExtractFailure::kEntryNotExtracted, 0, unzip::ARC_FILE_OPEN_FAILED}},
     {"directory listed before its file",
      [] { return forged([](auto& z) { z.addDirectory("a/"); z.add("a/b.txt", "b"); }); }, "dest",
-     1, {0, 50, 100}},
+     1, {0, 50, 100}, kDone},
     {"directory entry below a file entry",
      [] { return forged([](auto& z) { z.add("f", "f"); z.addDirectory("f/sub/"); }); }, "dest",
-     0, {0, 100}},
+     0, {0, 100}, {ExtractFailure::kFileInTheWay, 1, ARC_OK}},
     {"wrong CRC-32 in both headers",
      [] {
        return forged([](auto& z) {
@@ -124,7 +142,7 @@ const EndingCase kEndings[] = {
          e.local.crc = e.central.crc = zipforge::crc32Of("hellp");
        });
      },
-     "dest", 0, {100}},
+     "dest", 0, {100}, {ExtractFailure::kEntryNotExtracted, 0, unzip::ARC_STREAM_FAILED}},
     {"data shorter than the declared size",
      [] {
        return forged([](auto& z) {
@@ -132,7 +150,7 @@ const EndingCase kEndings[] = {
          e.local.uncompressedSize = e.central.uncompressedSize = 10;
        });
      },
-     "dest", 0, {100}},
+     "dest", 0, {100}, {ExtractFailure::kEntryNotExtracted, 0, unzip::ARC_STREAM_FAILED}},
 };
 
 class ExtractEndingTest : public ExtractArchiveTest,
@@ -143,11 +161,15 @@ TEST_P(ExtractEndingTest, GivesResultAndNotifications) {
   box.write("blocker", "not a directory");
   if (c.archive) box.write("in.zip", c.archive());
   port::FaultPort counting(port::current());  // injects nothing, tracks handles
+  ExtractReport report;
   {
     const port::ScopedPortOverride use(counting);
-    EXPECT_EQ(extractFile("in.zip", c.destination), c.result);
+    EXPECT_EQ(extractFile("in.zip", c.destination, &report), c.result);
   }
   EXPECT_EQ(host.percentages, c.percentages);
+  EXPECT_EQ(report.failure, c.why.failure);
+  EXPECT_EQ(report.entryIndex, c.why.entry);
+  EXPECT_EQ(report.readerResult, c.why.readerResult);
   // The archive is closed on every path, so it can be deleted at once.
   EXPECT_EQ(counting.openHandleCount(), 0u);
   if (c.archive) {
@@ -171,7 +193,9 @@ TEST_F(ExtractArchiveTest, EmptyInputsAreRefusedWithoutAnyEvent) {
   const std::string destination = box.path("dest");
   EXPECT_EQ(zip_component::extractArchive(host, kZipComponent, "", destination.c_str()), -1);
   EXPECT_EQ(zip_component::extractArchive(host, kZipComponent, nullptr, destination.c_str()), -1);
-  EXPECT_EQ(zip_component::extractArchive(host, kZipComponent, archive.c_str(), ""), -1);
+  ExtractReport report;
+  EXPECT_EQ(zip_component::extractArchive(host, kZipComponent, archive.c_str(), "", &report), -1);
+  EXPECT_EQ(report.failure, ExtractFailure::kEmptyInput);
   EXPECT_EQ(zip_component::extractArchive(host, kZipComponent, archive.c_str(), nullptr), -1);
   EXPECT_TRUE(host.percentages.empty());
   EXPECT_FALSE(box.exists("dest"));
@@ -207,12 +231,18 @@ TEST_F(ExtractArchiveTest, FailingDiskCallsGiveResults) {
     std::uint32_t nth;
     bool fromThenOn;
     std::int32_t result;
+    ExtractFailure failure;
   } cases[] = {
-      {"destination cannot be created", port::CallKind::kCreateDirectory, 1, false, 0},
-      {"archive cannot be opened for the test", port::CallKind::kOpenForRead, 1, false, 0},
-      {"archive cannot be read for the test", port::CallKind::kRead, 1, false, 0},
-      {"disk full while writing", port::CallKind::kWrite, 1, false, 0},
-      {"attributes cannot be set", port::CallKind::kSetAttributes, 1, true, 1},
+      {"destination cannot be created", port::CallKind::kCreateDirectory, 1, false, 0,
+       ExtractFailure::kDirectoryNotMade},
+      {"archive cannot be opened for the test", port::CallKind::kOpenForRead, 1, false, 0,
+       ExtractFailure::kArchiveUnreadable},
+      {"archive cannot be read for the test", port::CallKind::kRead, 1, false, 0,
+       ExtractFailure::kArchiveUnreadable},
+      {"disk full while writing", port::CallKind::kWrite, 1, false, 0,
+       ExtractFailure::kEntryNotExtracted},
+      {"attributes cannot be set", port::CallKind::kSetAttributes, 1, true, 1,
+       ExtractFailure::kNone},
   };
   box.write("in.zip", threeFiles().build());
   for (const auto& c : cases) {
@@ -224,9 +254,14 @@ TEST_F(ExtractArchiveTest, FailingDiskCallsGiveResults) {
     } else {
       failing.failCall(c.kind, c.nth);
     }
+    ExtractReport report;
     {
       const port::ScopedPortOverride use(failing);
-      EXPECT_EQ(extractFile("in.zip", destination), c.result);
+      EXPECT_EQ(extractFile("in.zip", destination, &report), c.result);
+    }
+    EXPECT_EQ(report.failure, c.failure);
+    if (c.failure != ExtractFailure::kNone && c.failure != ExtractFailure::kEntryNotExtracted) {
+      EXPECT_EQ(report.systemError, port::FaultPort::defaultError(c.kind)) << "the OS error";
     }
     EXPECT_EQ(failing.openHandleCount(), 0u);
   }
@@ -299,8 +334,16 @@ TEST_F(ExtractArchiveTest, RelativeDestinationTakesTrailBytesLikeADotOrAColonAsC
 }
 
 TEST_F(ExtractArchiveTest, RefusedNamesWriteNothingOutsideTheDestination) {
-  for (const char* refused : {"../x.dll", "..\\x.dll", "\\x.dll", "/x.dll", "C:x.dll",
-                              "a/../../x", "a/.."}) {
+  const struct {
+    const char* name;
+    ExtractFailure refusal;
+  } cases[] = {
+      {"../x.dll", ExtractFailure::kClimbingName},  {"..\\x.dll", ExtractFailure::kClimbingName},
+      {"\\x.dll", ExtractFailure::kAbsoluteName},  {"/x.dll", ExtractFailure::kAbsoluteName},
+      {"C:x.dll", ExtractFailure::kDriveName},      {"a/../../x", ExtractFailure::kClimbingName},
+      {"a/..", ExtractFailure::kClimbingName},      {"a/nul.txt", ExtractFailure::kDeviceName},
+  };
+  for (const auto& [refused, refusal] : cases) {
     SCOPED_TRACE(refused);
     Sandbox fresh;
     zipforge::Archive zip;
@@ -310,10 +353,14 @@ TEST_F(ExtractArchiveTest, RefusedNamesWriteNothingOutsideTheDestination) {
     zip.add("after.txt", "a");
     fresh.write("in.zip", zip.build());
     RecordingUnitHost watcher;
+    ExtractReport report;
     EXPECT_EQ(zip_component::extractArchive(watcher, kZipComponent, fresh.path("in.zip").c_str(),
-                                    fresh.path("dest").c_str()),
+                                            fresh.path("dest").c_str(), &report),
               0);
     EXPECT_EQ(watcher.percentages, (Percentages{0, 25, 100}));
+    EXPECT_EQ(report.failure, refusal);
+    EXPECT_EQ(report.entryIndex, 2);
+    EXPECT_EQ(report.entryName, refused);
     EXPECT_EQ(fresh.tree(),
               (std::vector<std::string>{"dest/", "dest/a/", "dest/before.txt", "in.zip"}));
     EXPECT_FALSE(port::current().pathExists("\\x.dll"));  // the drive root

@@ -32,29 +32,35 @@ TEST(ExtractPathsTest, EntryNamesTakeBackslashes) {
   EXPECT_EQ(zip_component::convertEntryName("d\x81\x5C/x"), "d\x81\x5C\\x");
 }
 
-TEST(ExtractPathsTest, RefusesNamesThatLeaveTheDestination) {
+TEST(ExtractPathsTest, RefusesNamesThatLeaveTheDestinationAndSaysWhy) {
+  using zip_component::ExtractFailure;
+  constexpr ExtractFailure kKept = ExtractFailure::kNone;
+  constexpr ExtractFailure kAbsolute = ExtractFailure::kAbsoluteName;
+  constexpr ExtractFailure kDrive = ExtractFailure::kDriveName;
+  constexpr ExtractFailure kClimb = ExtractFailure::kClimbingName;
+  constexpr ExtractFailure kDevice = ExtractFailure::kDeviceName;
   const struct {
     const char* converted;
-    bool refused;
+    ExtractFailure refusal;
   } cases[] = {
-      {"..\\x.dll", true},       {"\\x.dll", true},         {"C:x.dll", true},
-      {"a\\..\\..\\x", true},    {"a\\..", true},           {"..", true},
-      {"a\\..\\", true},         {"x:", true},
-      {"a.txt", false},          {"..a\\b..\\c", false},     {"a\\...\\b", false},
-      {"a\\.\\b", false},        {"a\\", false},            {"", false},
+      {"..\\x.dll", kClimb},       {"\\x.dll", kAbsolute},      {"C:x.dll", kDrive},
+      {"a\\..\\..\\x", kClimb},    {"a\\..", kClimb},           {"..", kClimb},
+      {"a\\..\\", kClimb},         {"x:", kDrive},
+      {"a.txt", kKept},            {"..a\\b..\\c", kKept},      {"a\\...\\b", kKept},
+      {"a\\.\\b", kKept},          {"a\\", kKept},              {"", kKept},
       // "\x81\x5C" then ".." is one component "\x81\x5C..", not "..".
-      {"\x81\x5C..\\x", false},  {"a\x81\x5C..", false},
+      {"\x81\x5C..\\x", kKept},    {"a\x81\x5C..", kKept},
       // A lead byte takes the '\' after it as its trail byte, as the system does.
-      {"a\\\x81\\..", false},
+      {"a\\\x81\\..", kKept},
       // Windows opens these as devices wherever they stand in a path.
-      {"NUL", true},             {"a\\aux.txt", true},    {"Com1", true},
-      {"lpt9.tar.gz", true},     {"con \\x", true},       {"conout$", true},
-      {"a\\PRN\\", true},
-      {"console", false},        {"com10", false},          {"nul_", false},
-      {"a.nul", false},          {"lpt", false},
+      {"NUL", kDevice},            {"a\\aux.txt", kDevice},     {"Com1", kDevice},
+      {"lpt9.tar.gz", kDevice},    {"con \\x", kDevice},        {"conout$", kDevice},
+      {"a\\PRN\\", kDevice},
+      {"console", kKept},          {"com10", kKept},            {"nul_", kKept},
+      {"a.nul", kKept},            {"lpt", kKept},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(zip_component::isRefusedName(c.converted), c.refused) << c.converted;
+    EXPECT_EQ(zip_component::nameRefusal(c.converted), c.refusal) << c.converted;
   }
 }
 
