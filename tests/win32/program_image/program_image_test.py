@@ -3,9 +3,9 @@
 time stamp and no build folder named in it, only system DLLs imported, and its resources: the manifest
 (exactly its elements, nothing more), the version block (values from
 app/version.h), the icon group DEFAULT_ICON first with its two 48 x 48
-images.
+images; and its size: everything but the product archive under 1 MB.
 
-Usage: program_image_test.py PROGRAM.exe VERSION_HEADER
+Usage: program_image_test.py PROGRAM.exe VERSION_HEADER PRODUCT_ARCHIVE
 """
 import os
 import re
@@ -18,12 +18,15 @@ import pefile
 
 import case_report
 
-PROGRAM, VERSION_HEADER = sys.argv[1], sys.argv[2]
-del sys.argv[1:3]
+PROGRAM, VERSION_HEADER, ARCHIVE = sys.argv[1], sys.argv[2], sys.argv[3]
+del sys.argv[1:4]
 
 RT_ICON, RT_GROUP_ICON, RT_VERSION, RT_MANIFEST = 3, 14, 16, 24
 ASM_V1 = "{urn:schemas-microsoft-com:asm.v1}"
 ASM_V3 = "{urn:schemas-microsoft-com:asm.v3}"
+# Code, libraries, pictures, resources and headers: the image but the archive
+# (1 MB read as 10^6 bytes, the stricter reading).
+PROGRAM_LIMIT = 1_000_000
 # DLLs every Windows system has in System32; a static build imports nothing else.
 SYSTEM_DLLS = {
     "kernel32.dll", "user32.dll", "gdi32.dll", "shell32.dll", "ole32.dll", "oleaut32.dll",
@@ -75,6 +78,15 @@ class HeaderTest(ImageTest):
         imported = {entry.dll.decode().lower() for entry in self.pe.DIRECTORY_ENTRY_IMPORT}
         self.assertIn("kernel32.dll", imported)
         self.assertEqual(imported - SYSTEM_DLLS, set())
+
+
+class SizeTest(ImageTest):
+    def test_everything_but_the_archive_is_under_a_megabyte(self):
+        image, archive = os.path.getsize(PROGRAM), os.path.getsize(ARCHIVE)
+        self.assertGreater(image, archive, "the image carries the whole archive")
+        sections = ", ".join("%s %d" % (section.Name.rstrip(b"\0").decode(), section.SizeOfRawData)
+                             for section in self.pe.sections)
+        self.assertLess(image - archive, PROGRAM_LIMIT, "sections: " + sections)
 
 
 class ManifestTest(ImageTest):

@@ -1,0 +1,14 @@
+# The setup program's image stays small: under 1 MB besides the product
+# archive (tests/win32/program_image checks it). Windows release builds
+# compile at -O2 rather than CMake's -O3, whose inlining and unrolling buy a
+# setup program nothing it can show, and link with --gc-sections, which drops
+# the sections nothing refers to. With the static libraries as
+# scripts/bootstrap builds them (a section per function and datum, no unwind
+# tables) that is libpng's write side, zlib's deflate behind it and
+# libjpeg-turbo's encoder SIMD. The linker keeps every .eh_frame and what it
+# describes, so functions with unwind tables (our C++ and libstdc++'s) stay.
+if(WIN32)
+  string(REPLACE "-O3" "-O2" CMAKE_C_FLAGS_RELEASE "${CMAKE_C_FLAGS_RELEASE}")
+  string(REPLACE "-O3" "-O2" CMAKE_CXX_FLAGS_RELEASE "${CMAKE_CXX_FLAGS_RELEASE}")
+  add_link_options(-Wl,--gc-sections)
+endif()
