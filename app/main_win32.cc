@@ -10,6 +10,6 @@
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   app::restrictDllSearchToSystem32();
-  return platform::win32::runProgram(app::setupWindow(), app::controls::controlKinds(),
-                                     app::flow::startProcedure);
+  return platform::win32::runApplication(app::setupWindow(), app::controls::controlKinds(),
+                                         app::flow::startProcedure);
 }

@@ -12,7 +12,7 @@
 
 #include "fuzz/fuzz_scratch.h"
 #include "port/fault_port.h"
-#include "tests/support/unit_without_handler.h"
+#include "tests/support/component_without_handler.h"
 #include "unzip/archive.h"
 #include "zip_component/extract_operation.h"
 
@@ -69,8 +69,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::int32_t result;
   {
     port::ScopedPortOverride use(fault);
-    testing_support::UnitWithoutHandler host;
-    result = zip_component::extractArchive(host, zip_component::UnitReference{0x52010001, 0x160117e3},
+    testing_support::ComponentWithoutHandler host;
+    result = zip_component::extractArchive(host, testing_support::kSetupZipComponent,
                                    scratch.archivePath().c_str(), scratch.destination().c_str());
   }
   if (result != zip_component::kExtractDone && result != zip_component::kExtractFailed) {

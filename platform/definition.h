@@ -24,7 +24,7 @@ enum class Kind : std::uint8_t {
   kPicBtn,       // a button drawn from pictures
   kPicBox,       // a fill with a picture
   kSuperBtn,     // a flat, coloured push button with a caption
-  kZip,          // the non-visual ZIP unit: no window of its own on screen
+  kZip,          // the non-visual ZIP component: no window of its own on screen
 };
 
 // Property numbers shared by every kind; numbers from kFirstKindProperty on

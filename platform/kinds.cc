@@ -45,7 +45,7 @@ std::span<const ValueType> kindTypes(Kind kind) {
 
 std::optional<ValueType> propertyType(Kind kind, std::int32_t number) {
   if (number < 0) return std::nullopt;
-  if (kind == Kind::kZip) return std::nullopt;  // the unit has no properties
+  if (kind == Kind::kZip) return std::nullopt;  // the component has no properties
   if (number < kFirstKindProperty) return kCommon[static_cast<std::size_t>(number)];
   std::span<const ValueType> types = kindTypes(kind);
   auto index = static_cast<std::size_t>(number - kFirstKindProperty);

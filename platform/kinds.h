@@ -154,7 +154,7 @@ std::optional<std::int32_t> captionProperty(Kind kind);
 std::optional<std::int32_t> borderStyleProperty(Kind kind);
 
 // True when `eventIndex` is an event the kind fires: a window's created
-// event, a button's click, the ZIP unit's extractProgress (index 1).
+// event, a button's click, the ZIP component's extractProgress (index 1).
 bool hasEvent(Kind kind, std::int32_t eventIndex);
 
 // A readable name for reports ("Label", "PicBtn", ...).

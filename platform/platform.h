@@ -9,7 +9,7 @@
 // be had) are reported by the platform, which then ends the program.
 //
 // Sections: addresses; outcomes of the install commands; the interface
-// (properties, waiting, file commands, the shell, processes, units,
+// (properties, waiting, file commands, the shell, processes, components,
 // messages, ending).
 #pragma once
 
@@ -18,6 +18,7 @@
 #include <string>
 
 #include "platform/value.h"
+#include "zip_component/component_host.h"
 
 namespace platform {
 
@@ -29,19 +30,11 @@ struct ControlAddress {
   std::int32_t property;
 };
 
-// A resolved non-visual unit (such as a ZIP unit) on a built window.
-struct UnitInstance {
-  std::uint32_t windowId;
-  std::uint32_t unitId;
-  std::uintptr_t window;  // the OS window the instance belongs to (an HWND on Windows)
-};
-
-// What firing an event found out.
-struct EventOutcome {
-  bool handlerRan;     // a handler is bound to the event and ran
-  bool returnedValue;  // it returned a value (the program's handlers return none)
-  bool value;          // that value, when returnedValue
-};
+// Non-visual components (the ZIP component) and the outcome of firing any
+// event: the types the extract operation's host interface defines.
+using zip_component::ComponentInstance;
+using zip_component::ComponentReference;
+using zip_component::EventOutcome;
 
 // ---- Outcomes of the install commands -------------------------------------------------
 
@@ -53,7 +46,7 @@ struct WriteOutcome {
   std::string reason;  // the system's words for the failure; empty on success
 };
 
-// What the ZIP unit's extract operation did.
+// What the ZIP component's extract operation did.
 struct ExtractOutcome {
   std::int32_t result;  // 1 done, 0 failed part way, -1 inputs refused
   std::string reason;   // the system's words for a failure; empty on success
@@ -64,7 +57,7 @@ inline constexpr std::int32_t kDesktopFolder = 3;  // the current user's desktop
 
 // ---- The interface ----------------------------------------------------------------------
 
-class Platform {
+class Platform : public zip_component::ComponentHost {
  public:
   virtual ~Platform() = default;
 
@@ -142,21 +135,16 @@ class Platform {
   // refuses.
   virtual bool runProgramAsUser(const char* program) = 0;
 
-  // Units.
-  // Resolves (window id, unit id) to the instance; none when nothing
-  // answers to it.
-  virtual std::optional<UnitInstance> resolveUnit(std::uint32_t windowId, std::uint32_t unitId) = 0;
-  // Runs the handler bound to (unit, event index), when there is one, and
-  // reports what happened. `argument` is the event's one integer argument.
-  virtual EventOutcome fireEvent(std::uint32_t windowId, std::uint32_t unitId,
-                                 std::int32_t eventIndex, std::int32_t argument) = 0;
-  // True while the OS window of an instance exists (IsWindow).
-  virtual bool windowExists(std::uintptr_t window) = 0;
+  // Components.
+  // The services of zip_component::ComponentHost: resolving (window id,
+  // component id) to the instance, none when nothing answers to it; firing
+  // the handler bound to (component, event index) with the event's one
+  // integer argument; testing that an instance's OS window exists.
 
-  // The ZIP unit's extract operation (zip_component/extract_operation.h) on the unit
-  // (window id, unit id), through the unit services above.
-  virtual ExtractOutcome extractArchive(std::uint32_t windowId, std::uint32_t unitId,
-                                        const char* archivePath, const char* destination) = 0;
+  // The ZIP component's extract operation (zip_component/extract_operation.h)
+  // on `component`, through the component services above.
+  virtual ExtractOutcome extractArchive(ComponentReference component, const char* archivePath,
+                                        const char* destination) = 0;
 
   // Messages.
   // Shows a message box with an error icon and an OK button, owned by the

@@ -66,7 +66,7 @@ std::string checkControls(const WindowDefinition& definition) {
     if (control.parentId != definition.elementId) {
       const ControlDefinition* parent = findControl(controls, control.parentId, i);
       if (parent == nullptr) return where + ": parent " + hex(control.parentId) + " is not stored before it";
-      if (parent->kind == Kind::kZip) return where + ": a ZIP unit cannot be a parent";
+      if (parent->kind == Kind::kZip) return where + ": a ZIP component cannot be a parent";
     }
     std::string problem = checkSettings(control.kind, control.settings, where);
     if (!problem.empty()) return problem;

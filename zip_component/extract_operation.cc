@@ -198,25 +198,25 @@ std::int32_t extractPercentage(std::int32_t current, std::int32_t total) {
 
 void notifyExtractProgress(std::int32_t current, std::int32_t total, ExtractJob& job) {
   if (!job.component.has_value()) return;
-  const UnitInstance& unit = *job.component;
-  if (!job.host->windowExists(unit.window)) return;
-  const EventOutcome outcome =
-      job.host->fireEvent(unit.reference, kExtractProgressEvent, extractPercentage(current, total));
+  const ComponentInstance& component = *job.component;
+  if (!job.host->windowExists(component.window)) return;
+  const EventOutcome outcome = job.host->fireEvent(component.reference, kExtractProgressEvent,
+                                                   extractPercentage(current, total));
   if (outcome.handlerRan && outcome.returnedValue && !outcome.value &&
-      job.host->windowExists(unit.window)) {
+      job.host->windowExists(component.window)) {
     job.stop = 1;
   }
 }
 
-std::int32_t extractArchive(UnitHost& host, UnitReference component, const char* archivePath,
-                            const char* destination, ExtractReport* report) {
+std::int32_t extractArchive(ComponentHost& host, ComponentReference component,
+                            const char* archivePath, const char* destination,
+                            ExtractReport* report) {
   ExtractReport unasked;
   ExtractReport& why = report != nullptr ? *report : unasked;
   why = ExtractReport{};
   ExtractJob job{};
   job.host = &host;
-  UnitInstance instance{};
-  if (host.resolveUnit(component, &instance)) job.component = instance;
+  job.component = host.resolveComponent(component);
   if (isEmpty(archivePath) || isEmpty(destination)) {
     return failWith(why, ExtractFailure::kEmptyInput, kExtractRefused);
   }

@@ -1,7 +1,7 @@
-// The ZIP unit's one operation: unpack every entry of a ZIP archive file into
-// a destination directory, reporting the share of entries done through the
-// unit's extractProgress event after each entry, which lets a handler stop
-// the run. The unit has no properties.
+// The ZIP component's one operation: unpack every entry of a ZIP archive file
+// into a destination directory, reporting the share of entries done through
+// the component's extractProgress event after each entry, which lets a
+// handler stop the run. The component has no properties.
 //
 // The operation validates its inputs, creates the destination and each
 // directory entry's directory as trees, builds each entry's path from the
@@ -33,12 +33,12 @@ using ProgressSink = void (*)(std::int32_t current, std::int32_t total, ExtractJ
 
 // The state of one extractArchive call.
 struct ExtractJob {
-  std::optional<UnitInstance> component;  // none when the reference did not resolve
-  std::int32_t stop;                      // 1 once a handler asked to stop
-  ProgressSink progressSink;              // notifyExtractProgress, once installed
-  std::int32_t total;                     // entries counted before extraction (0 until then)
-  std::int32_t current;                   // the entry just processed; total at the end
-  UnitHost* host;                         // where the unit's event is fired
+  std::optional<ComponentInstance> component;  // none when the reference did not resolve
+  std::int32_t stop;                           // 1 once a handler asked to stop
+  ProgressSink progressSink;                   // notifyExtractProgress, once installed
+  std::int32_t total;                          // entries counted before extraction (0 until then)
+  std::int32_t current;                        // the entry just processed; total at the end
+  ComponentHost* host;                         // where the component's event is fired
 };
 
 // Extracts the archive at `archivePath` into `destination` (null counts as
@@ -58,15 +58,16 @@ struct ExtractJob {
 // final notification, current = total (100 when all went well).
 // `report`, when given, learns why a run that did not give kExtractDone
 // failed, and at which entry; after kExtractDone it holds kNone.
-std::int32_t extractArchive(UnitHost& host, UnitReference component, const char* archivePath,
-                            const char* destination, ExtractReport* report = nullptr);
+std::int32_t extractArchive(ComponentHost& host, ComponentReference component,
+                            const char* archivePath, const char* destination,
+                            ExtractReport* report = nullptr);
 
 // The percentage a notification carries: current / total * 100 in double
 // precision, truncated toward zero; 0 when total is 0.
 std::int32_t extractPercentage(std::int32_t current, std::int32_t total);
 
 // The progress sink extractArchive installs: fires extractProgress with the
-// percentage when the unit resolved and its window exists, and sets
+// percentage when the component resolved and its window exists, and sets
 // job.stop when a handler returned false and the window still exists.
 void notifyExtractProgress(std::int32_t current, std::int32_t total, ExtractJob& job);
 

@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "app/flow/controls.h"
+#include "app/flow/control_properties.h"
 #include "app/flow/flow.h"
 #include "payload/constants_segment.h"
 

@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "app/flow/controls.h"
+#include "app/flow/control_properties.h"
 #include "app/flow/flow.h"
 #include "app/flow/messages.h"
 #include "app/window_texts.h"

@@ -8,7 +8,7 @@
 #include <optional>
 #include <string>
 
-#include "app/flow/controls.h"
+#include "app/flow/control_properties.h"
 #include "app/flow/flow.h"
 #include "app/flow/install_size.h"
 #include "app/flow/messages.h"
@@ -64,7 +64,7 @@ void onInstallClicked(platform::Platform& platform) {
   }
   const std::string destination = installDirectory(platform) + constants.separator;
   platform::ExtractOutcome unpack = platform.extractArchive(
-      kSetupWindowId, kZipComponent, archiveFile.c_str(), destination.c_str());
+      {kSetupWindowId, kZipComponent}, archiveFile.c_str(), destination.c_str());
   if (unpack.result != 1) {
     platform.deleteFile(archiveFile.c_str());
     giveUp(platform, unpackFailedMessage(archiveFile, unpack.reason));

@@ -1,6 +1,6 @@
 // Start-up: the start procedure and the creation handler, which proposes
 // the default install directory.
-#include "app/flow/controls.h"
+#include "app/flow/control_properties.h"
 #include "app/flow/flow.h"
 #include "payload/constants_segment.h"
 

@@ -1,7 +1,7 @@
 // The setup program's two install steps, as the install handler runs them,
 // without its window: the carried archive (this program's own constants
 // segment) written to DIR + "\Setup.zip" with the write-to-file command,
-// then extractArchive of that file into DIR + "\" for a ZIP unit with no
+// then extractArchive of that file into DIR + "\" for a ZIP component with no
 // progress handler bound. Prints each step's time and the process's memory
 // before and after each step, then deletes nothing (the caller clears DIR).
 //
@@ -10,10 +10,10 @@
 #include <cstdio>
 #include <string>
 
-#include "tests/support/unit_without_handler.h"
 #include "bench/payload/process_memory.h"
 #include "payload/constants_segment.h"
 #include "platform/write_file.h"
+#include "tests/support/component_without_handler.h"
 #include "zip_component/extract_operation.h"
 
 namespace {
@@ -52,9 +52,9 @@ int main(int argc, char** argv) {
       timed([&] { written = platform::writeToFile(archiveFile.c_str(), {constants.payloadArchive}); });
   printMemory("after the write");
   std::int32_t result = 0;
-  testing_support::UnitWithoutHandler unit;
+  testing_support::ComponentWithoutHandler component;
   const double unpackSeconds = timed([&] {
-    result = zip_component::extractArchive(unit, testing_support::kZipComponent,
+    result = zip_component::extractArchive(component, testing_support::kSetupZipComponent,
                                    archiveFile.c_str(), destination.c_str());
   });
   printMemory("after the unpack");

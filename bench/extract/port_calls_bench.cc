@@ -1,5 +1,5 @@
 // Where an extraction's time goes outside zlib: extractArchive of ARCHIVE
-// into DEST (a ZIP unit with no handler bound, as in the setup) over a port
+// into DEST (a ZIP component with no handler bound, as in the setup) over a port
 // that times every call it passes on. Prints, per kind of call, the number of
 // calls, their total time and the time per call, then the whole run's time.
 //
@@ -7,8 +7,8 @@
 #include <chrono>
 #include <cstdio>
 
-#include "tests/support/unit_without_handler.h"
 #include "port/port.h"
+#include "tests/support/component_without_handler.h"
 #include "zip_component/extract_operation.h"
 
 namespace {
@@ -122,9 +122,9 @@ int main(int argc, char** argv) {
   std::int32_t result = 0;
   {
     port::ScopedPortOverride use(timing);
-    testing_support::UnitWithoutHandler unit;
+    testing_support::ComponentWithoutHandler component;
     const auto start = Clock::now();
-    result = zip_component::extractArchive(unit, testing_support::kZipComponent, argv[1],
+    result = zip_component::extractArchive(component, testing_support::kSetupZipComponent, argv[1],
                                    argv[2]);
     total = std::chrono::duration<double>(Clock::now() - start).count();
   }

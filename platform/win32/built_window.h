@@ -59,7 +59,7 @@ class BuiltWindow {
     BuiltWindow* owner;
     std::size_t index;  // into state().elements()
     HWND handle = nullptr;
-    std::unique_ptr<ControlBehaviour> behaviour;  // none for the window and a unit
+    std::unique_ptr<ControlBehaviour> behaviour;  // none for the window and a component
     bool trackingLeave = false;
     bool releasingCapture = false;
     OffScreenImage offScreen;  // what each paint is composed in

@@ -136,21 +136,22 @@ bool Win32Platform::pathExists(const char* path) {
   return port::current().pathExists(path == nullptr ? "" : path);
 }
 
-// ---- Units ------------------------------------------------------------------------------------
+// ---- Components -------------------------------------------------------------------------------
 
-std::optional<UnitInstance> Win32Platform::resolveUnit(std::uint32_t windowId, std::uint32_t unitId) {
-  BuiltWindow* window = find(windowId);
+std::optional<ComponentInstance> Win32Platform::resolveComponent(ComponentReference reference) {
+  BuiltWindow* window = find(reference.windowId);
   if (window == nullptr) return std::nullopt;
-  const ElementState* unit = window->state().find(unitId);
-  if (unit == nullptr || unit->kind != Kind::kZip) return std::nullopt;
-  return UnitInstance{windowId, unitId, reinterpret_cast<std::uintptr_t>(window->handleOf(unitId))};
+  const ElementState* component = window->state().find(reference.componentId);
+  if (component == nullptr || component->kind != Kind::kZip) return std::nullopt;
+  return ComponentInstance{reference,
+                           reinterpret_cast<std::uintptr_t>(window->handleOf(reference.componentId))};
 }
 
-EventOutcome Win32Platform::fireEvent(std::uint32_t windowId, std::uint32_t unitId,
-                                      std::int32_t eventIndex, std::int32_t) {
-  BuiltWindow* window = find(windowId);
+EventOutcome Win32Platform::fireEvent(ComponentReference component, std::int32_t eventIndex,
+                                      std::int32_t) {
+  BuiltWindow* window = find(component.windowId);
   if (window == nullptr) return {false, false, false};
-  return window->fire(unitId, eventIndex);
+  return window->fire(component.componentId, eventIndex);
 }
 
 bool Win32Platform::windowExists(std::uintptr_t window) {

@@ -3,7 +3,7 @@
 // windows, turns input into the control kinds' reactions and fires the
 // bound handlers, runs the message loop and carries out the commands.
 //
-// Sections: the platform; start-up (the program's whole run).
+// Sections: the platform; start-up (the program's whole run, application.cc).
 #pragma once
 
 #include <windows.h>
@@ -69,11 +69,11 @@ class Win32Platform final : public Platform {
   bool runProgram(const char* commandLine, bool wait) override;             // run_program.cc
   bool isElevated() override;
   bool runProgramAsUser(const char* program) override;                      // shell_execute.cc
-  ExtractOutcome extractArchive(std::uint32_t windowId, std::uint32_t unitId,
-                                const char* archivePath, const char* destination) override;  // unit_extract.cc
+  ExtractOutcome extractArchive(ComponentReference component, const char* archivePath,
+                                const char* destination) override;  // component_extract.cc
   void showMessage(const char* title, const char* text) override;           // message_box.cc
-  std::optional<UnitInstance> resolveUnit(std::uint32_t windowId, std::uint32_t unitId) override;
-  EventOutcome fireEvent(std::uint32_t windowId, std::uint32_t unitId, std::int32_t eventIndex,
+  std::optional<ComponentInstance> resolveComponent(ComponentReference reference) override;
+  EventOutcome fireEvent(ComponentReference component, std::int32_t eventIndex,
                          std::int32_t argument) override;
   bool windowExists(std::uintptr_t window) override;
   void endProgram(std::int32_t exitCode) override;
@@ -99,8 +99,8 @@ using StartProcedure = int (*)();
 // the current directory to the folder of the program's own file, runs the
 // start procedure (its result is ignored), builds the window (a fatal error
 // when it cannot be built) and runs the message loop. Returns the exit code.
-int runProgram(const WindowDefinition& definition, std::span<const KindBehaviour> kinds,
-               StartProcedure start);
+int runApplication(const WindowDefinition& definition, std::span<const KindBehaviour> kinds,
+                   StartProcedure start);
 
 // Reports a fatal condition in a message box and ends the process (code 1).
 [[noreturn]] void fatal(const std::string& what);

@@ -5,32 +5,32 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <string>
 
 #include "port/port.h"
 #include "tools/setupkit/commands.h"
 #include "tools/setupkit/extract_failure_line.h"
-#include "zip_component/extract_operation.h"
 #include "zip_component/component_host.h"
+#include "zip_component/extract_operation.h"
 
 namespace setupkit {
 namespace {
 
-// The console plays the unit's window and its progress handler.
-class ConsoleUnitHost final : public zip_component::UnitHost {
+// The console plays the component's window and its progress handler.
+class ConsoleComponentHost final : public zip_component::ComponentHost {
  public:
   // stopAt: the notification (counting from 1) whose handler returns false;
   // 0 for a handler that never asks to stop and returns nothing.
-  explicit ConsoleUnitHost(long stopAt) : stopAt_(stopAt) {}
+  explicit ConsoleComponentHost(long stopAt) : stopAt_(stopAt) {}
 
-  bool resolveUnit(zip_component::UnitReference reference, zip_component::UnitInstance* instance) override {
-    instance->reference = reference;
-    instance->window = kConsoleWindow;
-    return true;
+  std::optional<zip_component::ComponentInstance> resolveComponent(
+      zip_component::ComponentReference reference) override {
+    return zip_component::ComponentInstance{reference, kConsoleWindow};
   }
 
-  zip_component::EventOutcome fireEvent(zip_component::UnitReference, std::int32_t eventIndex,
-                                std::int32_t argument) override {
+  zip_component::EventOutcome fireEvent(zip_component::ComponentReference, std::int32_t eventIndex,
+                                        std::int32_t argument) override {
     if (eventIndex != zip_component::kExtractProgressEvent) return {false, false, false};
     ++notifications_;
     std::printf("progress %d\n", static_cast<int>(argument));
@@ -83,10 +83,10 @@ int runExtract(int argc, char** argv) {
   const std::string archive = withWindowsSeparators(argv[next]);
   const std::string destination = withWindowsSeparators(argv[next + 1]);
 
-  ConsoleUnitHost host(stopAt);
+  ConsoleComponentHost host(stopAt);
   zip_component::ExtractReport report;
   const std::int32_t result = zip_component::extractArchive(
-      host, zip_component::UnitReference{0, 0}, archive.c_str(), destination.c_str(), &report);
+      host, zip_component::ComponentReference{0, 0}, archive.c_str(), destination.c_str(), &report);
   std::printf("result %d\n", static_cast<int>(result));
   std::fflush(stdout);
   const std::string why = extractFailureLine(report, archive, destination);

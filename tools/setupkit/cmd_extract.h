@@ -4,7 +4,7 @@
 namespace setupkit {
 
 // setupkit extract [--stop-at K] ARCHIVE DEST
-// Runs the ZIP unit's extract operation with a console progress handler.
+// Runs the ZIP component's extract operation with a console progress handler.
 // Prints "progress <percentage>" per notification and finally
 // "result <1|0|-1>"; for 0 and -1, one line on standard error says at which
 // entry (or input) and why the run failed. With --stop-at K the handler asks

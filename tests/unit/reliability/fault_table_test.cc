@@ -21,7 +21,7 @@
 #include "support/scratch_dir.h"
 #include "support/tree_walk.h"
 #include "support/zip_forge.h"
-#include "tests/support/unit_without_handler.h"
+#include "tests/support/component_without_handler.h"
 #include "zip_component/extract_operation.h"
 
 namespace {
@@ -76,8 +76,8 @@ struct Fixture {
 // What one extraction under `faults` did: its result and the destination.
 std::int32_t extractWith(port::FaultPort& faults, const testing_support::ScratchDir& scratch) {
   port::ScopedPortOverride use(faults);
-  testing_support::UnitWithoutHandler host;
-  return zip_component::extractArchive(host, zip_component::UnitReference{0x52010001, 0x160117e3},
+  testing_support::ComponentWithoutHandler host;
+  return zip_component::extractArchive(host, testing_support::kSetupZipComponent,
                                scratch.child("archive.zip").c_str(),
                                scratch.child("dest\\").c_str());
 }

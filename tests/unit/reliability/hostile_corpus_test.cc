@@ -16,7 +16,7 @@
 #include "support/scratch_dir.h"
 #include "support/tree_walk.h"
 #include "support/zip_forge.h"
-#include "tests/support/unit_without_handler.h"
+#include "tests/support/component_without_handler.h"
 #include "unzip/archive.h"
 #include "zip_component/extract_operation.h"
 
@@ -74,8 +74,8 @@ TEST_P(HostileCorpusTest, ExtractsAsDefinedAndWritesNothingOutsideTheDestination
   {
     CurrentDirectory inside(scratch.nativeChild("cwd"));
     port::ScopedPortOverride use(counting);
-    testing_support::UnitWithoutHandler host;
-    result = zip_component::extractArchive(host, zip_component::UnitReference{0x52010001, 0x160117e3},
+    testing_support::ComponentWithoutHandler host;
+    result = zip_component::extractArchive(host, testing_support::kSetupZipComponent,
                                    scratch.child("archive.zip").c_str(),
                                    scratch.child("l1\\l2\\l3\\dest\\").c_str());
   }

@@ -17,9 +17,9 @@
 
 namespace {
 
-using extracttest::kZipComponent;
-using extracttest::RecordingUnitHost;
+using extracttest::RecordingComponentHost;
 using extracttest::Sandbox;
+using testing_support::kSetupZipComponent;
 using Percentages = std::vector<std::int32_t>;
 using unzip::ARC_OK;
 using zip_component::ExtractFailure;
@@ -37,12 +37,12 @@ class ExtractArchiveTest : public ::testing::Test {
   }
   std::int32_t extractFile(const std::string& archive, const std::string& destination,
                            ExtractReport* report = nullptr) {
-    return zip_component::extractArchive(host, kZipComponent, box.path(archive).c_str(),
+    return zip_component::extractArchive(host, kSetupZipComponent, box.path(archive).c_str(),
                                          box.path(destination).c_str(), report);
   }
 
   Sandbox box;
-  RecordingUnitHost host;
+  RecordingComponentHost host;
 };
 
 zipforge::Archive threeFiles() {
@@ -191,12 +191,12 @@ TEST_F(ExtractArchiveTest, EmptyInputsAreRefusedWithoutAnyEvent) {
   box.write("in.zip", threeFiles().build());
   const std::string archive = box.path("in.zip");
   const std::string destination = box.path("dest");
-  EXPECT_EQ(zip_component::extractArchive(host, kZipComponent, "", destination.c_str()), -1);
-  EXPECT_EQ(zip_component::extractArchive(host, kZipComponent, nullptr, destination.c_str()), -1);
+  EXPECT_EQ(zip_component::extractArchive(host, kSetupZipComponent, "", destination.c_str()), -1);
+  EXPECT_EQ(zip_component::extractArchive(host, kSetupZipComponent, nullptr, destination.c_str()), -1);
   ExtractReport report;
-  EXPECT_EQ(zip_component::extractArchive(host, kZipComponent, archive.c_str(), "", &report), -1);
+  EXPECT_EQ(zip_component::extractArchive(host, kSetupZipComponent, archive.c_str(), "", &report), -1);
   EXPECT_EQ(report.failure, ExtractFailure::kEmptyInput);
-  EXPECT_EQ(zip_component::extractArchive(host, kZipComponent, archive.c_str(), nullptr), -1);
+  EXPECT_EQ(zip_component::extractArchive(host, kSetupZipComponent, archive.c_str(), nullptr), -1);
   EXPECT_TRUE(host.percentages.empty());
   EXPECT_FALSE(box.exists("dest"));
 }
@@ -320,7 +320,7 @@ TEST_F(ExtractArchiveTest, RelativeDestinationTakesTrailBytesLikeADotOrAColonAsC
     zip.add(c.entry, "f");
     box.write("in.zip", zip.build());
     const std::int32_t result = zip_component::extractArchive(
-        host, kZipComponent, box.path("in.zip").c_str(), c.destination);
+        host, kSetupZipComponent, box.path("in.zip").c_str(), c.destination);
 #ifdef _WIN32
     // No character of code page 936 has such a trail byte: Windows names the
     // pair '?', which no file name may hold, so the system refuses the path.
@@ -352,9 +352,9 @@ TEST_F(ExtractArchiveTest, RefusedNamesWriteNothingOutsideTheDestination) {
     zip.add(refused, "payload");
     zip.add("after.txt", "a");
     fresh.write("in.zip", zip.build());
-    RecordingUnitHost watcher;
+    RecordingComponentHost watcher;
     ExtractReport report;
-    EXPECT_EQ(zip_component::extractArchive(watcher, kZipComponent, fresh.path("in.zip").c_str(),
+    EXPECT_EQ(zip_component::extractArchive(watcher, kSetupZipComponent, fresh.path("in.zip").c_str(),
                                             fresh.path("dest").c_str(), &report),
               0);
     EXPECT_EQ(watcher.percentages, (Percentages{0, 25, 100}));
@@ -398,17 +398,17 @@ TEST_F(ExtractArchiveTest, HandlerReturningFalseStopsAfterTheFirstEntry) {
 TEST_F(ExtractArchiveTest, HandlerReturningTrueOrNothingLetsTheRunGoOn) {
   const std::optional<bool> answers[] = {true, std::nullopt};
   for (const std::optional<bool>& answer : answers) {
-    RecordingUnitHost watcher;
+    RecordingComponentHost watcher;
     watcher.handler = [answer](int, std::int32_t) { return answer; };
     box.write("in.zip", threeFiles().build());
-    EXPECT_EQ(zip_component::extractArchive(watcher, kZipComponent, box.path("in.zip").c_str(),
+    EXPECT_EQ(zip_component::extractArchive(watcher, kSetupZipComponent, box.path("in.zip").c_str(),
                                     box.path("dest").c_str()),
               1);
     EXPECT_EQ(watcher.percentages, (Percentages{0, 33, 66, 100}));
   }
 }
 
-TEST_F(ExtractArchiveTest, NoEventWithoutTheUnitOrItsWindow) {
+TEST_F(ExtractArchiveTest, NoEventWithoutTheComponentOrItsWindow) {
   host.resolves = false;
   EXPECT_EQ(extract(threeFiles(), "a"), 1);
   host.resolves = true;

@@ -76,19 +76,16 @@ std::vector<std::string> Sandbox::tree() const {
   return names;
 }
 
-bool RecordingUnitHost::resolveUnit(zip_component::UnitReference reference,
-                                    zip_component::UnitInstance* instance) {
-  if (!resolves) return false;
-  instance->reference = reference;
-  instance->window = 0x1234;
-  return true;
+std::optional<zip_component::ComponentInstance> RecordingComponentHost::resolveComponent(
+    zip_component::ComponentReference reference) {
+  if (!resolves) return std::nullopt;
+  return zip_component::ComponentInstance{reference, 0x1234};
 }
 
-zip_component::EventOutcome RecordingUnitHost::fireEvent(zip_component::UnitReference unit,
-                                                 std::int32_t eventIndex,
-                                                 std::int32_t argument) {
-  EXPECT_EQ(unit.windowId, kZipComponent.windowId);
-  EXPECT_EQ(unit.unitId, kZipComponent.unitId);
+zip_component::EventOutcome RecordingComponentHost::fireEvent(
+    zip_component::ComponentReference component, std::int32_t eventIndex, std::int32_t argument) {
+  EXPECT_EQ(component.windowId, testing_support::kSetupZipComponent.windowId);
+  EXPECT_EQ(component.componentId, testing_support::kSetupZipComponent.componentId);
   EXPECT_EQ(eventIndex, zip_component::kExtractProgressEvent);
   percentages.push_back(argument);
   if (!handlerBound) return {false, false, false};
@@ -97,7 +94,7 @@ zip_component::EventOutcome RecordingUnitHost::fireEvent(zip_component::UnitRefe
   return {true, answer.has_value(), answer.value_or(false)};
 }
 
-bool RecordingUnitHost::windowExists(std::uintptr_t window) {
+bool RecordingComponentHost::windowExists(std::uintptr_t window) {
   EXPECT_EQ(window, 0x1234u);
   return windowAlive;
 }

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "support/component_without_handler.h"
 #include "support/scratch_dir.h"
 #include "zip_component/component_host.h"
 
@@ -45,25 +46,24 @@ class Sandbox {
   std::string root_;
 };
 
-// A host whose one unit resolves, with a window that exists until the
+// A host whose one component resolves, with a window that exists until the
 // handler says otherwise. The handler gets the notification's number (from
 // 1) and its percentage and returns a logical value or nothing.
-class RecordingUnitHost final : public zip_component::UnitHost {
+class RecordingComponentHost final : public zip_component::ComponentHost {
  public:
   using Handler = std::function<std::optional<bool>(int number, std::int32_t percentage)>;
 
-  bool resolves = true;        // false: the reference names no unit
+  bool resolves = true;        // false: the reference names no component
   bool handlerBound = true;    // false: nothing bound to extractProgress
   bool windowAlive = true;     // the instance's window exists
   Handler handler;             // unset: returns nothing
   std::vector<std::int32_t> percentages;  // one per fired event
 
-  bool resolveUnit(zip_component::UnitReference reference, zip_component::UnitInstance* instance) override;
-  zip_component::EventOutcome fireEvent(zip_component::UnitReference unit, std::int32_t eventIndex,
-                                std::int32_t argument) override;
+  std::optional<zip_component::ComponentInstance> resolveComponent(
+      zip_component::ComponentReference reference) override;
+  zip_component::EventOutcome fireEvent(zip_component::ComponentReference component,
+                                        std::int32_t eventIndex, std::int32_t argument) override;
   bool windowExists(std::uintptr_t window) override;
 };
-
-inline constexpr zip_component::UnitReference kZipComponent{0x52010001, 0x160117e3};
 
 }  // namespace extracttest

@@ -18,7 +18,7 @@ namespace {
 constexpr std::uint32_t kWindowId = 0x7001;
 constexpr std::uint32_t kElement = 0x06010000;
 constexpr std::uint32_t kLabel = 0x11, kFrame = 0x12, kBar = 0x13, kButton = 0x14, kTabStop = 0x15,
-                        kUnit = 0x16;
+                        kComponent = 0x16;
 
 // ---- What the handlers saw -----------------------------------------------------------
 
@@ -26,7 +26,7 @@ struct Seen {
   int created = 0;
   bool visibleAtCreated = true;
   int clicks = 0;
-  int unitEvents = 0;
+  int componentEvents = 0;
   Platform* platform = nullptr;
 } seen;
 
@@ -38,7 +38,7 @@ void onCreated(Platform& platform) {
   platform.setProperty({kWindowId, kLabel, label_property::kCaption}, Value::ofText("from created"));
 }
 void onClick(Platform&) { ++seen.clicks; }
-void onUnitEvent(Platform&) { ++seen.unitEvents; }
+void onComponentEvent(Platform&) { ++seen.componentEvents; }
 
 // ---- Behaviours for the test: a fill, and a click on release over the control --------
 
@@ -85,11 +85,11 @@ constexpr ControlDefinition kControls[] = {
     {"c", "bar", Kind::kPicBox, kBar, {2, 2, 0, 18}, kFrame, true, false, 0, {}},
     {"d", "button", Kind::kPicBtn, kButton, {150, 10, 40, 20}, kElement, true, false, 0, {}},
     {"e", "tabStop", Kind::kSuperBtn, kTabStop, {150, 40, 60, 24}, kElement, true, true, 0, {}},
-    {"f", "unit", Kind::kZip, kUnit, {0, 0, 26, 26}, kElement, false, false, 0, {}},
+    {"f", "component", Kind::kZip, kComponent, {0, 0, 26, 26}, kElement, false, false, 0, {}},
 };
 constexpr EventBinding kBindings[] = {{kElement, kCreatedEvent, onCreated, "created"},
                                       {kButton, kClickEvent, onClick, "click"},
-                                      {kUnit, 1, onUnitEvent, "unit event"}};
+                                      {kComponent, 1, onComponentEvent, "component event"}};
 constexpr WindowDefinition kDefinition{kWindowId, kElement, {50, 50, 300, 120}, true,
                                        kWindowSettings, kControls, kBindings};
 
@@ -154,7 +154,7 @@ TEST_F(BuiltWindowTest, ControlsAreStackedInStoredOrderAndChildrenReparented) {
     order.push_back(child);
   }
   EXPECT_EQ(order, (std::vector<HWND>{handle(kLabel), handle(kFrame), handle(kButton), handle(kTabStop),
-                                      handle(kUnit)}));
+                                      handle(kComponent)}));
   EXPECT_EQ(GetParent(handle(kBar)), handle(kFrame));
   RECT bar, frameClient;
   GetWindowRect(handle(kBar), &bar);
@@ -166,7 +166,7 @@ TEST_F(BuiltWindowTest, ControlsAreStackedInStoredOrderAndChildrenReparented) {
   EXPECT_EQ(frameClient.bottom, 28);
   EXPECT_TRUE(IsWindowVisible(handle(kLabel)));
   EXPECT_FALSE(IsWindowVisible(handle(kFrame)));
-  EXPECT_FALSE(IsWindowVisible(handle(kUnit)));  // a unit is never shown
+  EXPECT_FALSE(IsWindowVisible(handle(kComponent)));  // a component is never shown
 }
 
 TEST_F(BuiltWindowTest, PropertyWritesReachTheOsWindows) {
@@ -207,18 +207,18 @@ TEST_F(BuiltWindowTest, AButtonReleasedOverItFiresItsClick) {
   EXPECT_EQ(GetCapture(), nullptr);
 }
 
-TEST_F(BuiltWindowTest, UnitsResolveAndFireTheirBoundEvents) {
+TEST_F(BuiltWindowTest, ComponentsResolveAndFireTheirBoundEvents) {
   build();
-  std::optional<UnitInstance> unit = platform_.resolveUnit(kWindowId, kUnit);
-  ASSERT_TRUE(unit);
-  EXPECT_TRUE(platform_.windowExists(unit->window));
-  EXPECT_FALSE(platform_.resolveUnit(kWindowId, kLabel));  // not a unit
-  EXPECT_FALSE(platform_.resolveUnit(0x7002, kUnit));
-  EXPECT_TRUE(platform_.fireEvent(kWindowId, kUnit, 1, 50).handlerRan);
-  EXPECT_EQ(seen.unitEvents, 1);
-  EXPECT_FALSE(platform_.fireEvent(kWindowId, kUnit, 0, 0).handlerRan);  // nothing bound
+  std::optional<ComponentInstance> component = platform_.resolveComponent({kWindowId, kComponent});
+  ASSERT_TRUE(component);
+  EXPECT_TRUE(platform_.windowExists(component->window));
+  EXPECT_FALSE(platform_.resolveComponent({kWindowId, kLabel}));  // not a component
+  EXPECT_FALSE(platform_.resolveComponent({0x7002, kComponent}));
+  EXPECT_TRUE(platform_.fireEvent({kWindowId, kComponent}, 1, 50).handlerRan);
+  EXPECT_EQ(seen.componentEvents, 1);
+  EXPECT_FALSE(platform_.fireEvent({kWindowId, kComponent}, 0, 0).handlerRan);  // nothing bound
   DestroyWindow(handle(kElement));
-  EXPECT_FALSE(platform_.windowExists(unit->window));
+  EXPECT_FALSE(platform_.windowExists(component->window));
 }
 
 TEST_F(BuiltWindowTest, EscClosesTheLastWindowAndEndsTheLoopWithZero) {

@@ -86,13 +86,13 @@ std::optional<std::string> FakePlatform::browseForFolder(const char* title) {
   return answer;
 }
 
-std::optional<platform::UnitInstance> FakePlatform::resolveUnit(std::uint32_t windowId,
-                                                                std::uint32_t unitId) {
-  record("resolveUnit");
-  return platform::UnitInstance{windowId, unitId, 1};
+std::optional<platform::ComponentInstance> FakePlatform::resolveComponent(
+    platform::ComponentReference reference) {
+  record("resolveComponent");
+  return platform::ComponentInstance{reference, 1};
 }
 
-platform::EventOutcome FakePlatform::fireEvent(std::uint32_t, std::uint32_t, std::int32_t,
+platform::EventOutcome FakePlatform::fireEvent(platform::ComponentReference, std::int32_t,
                                                std::int32_t) {
   record("fireEvent");
   return {false, false, false};
@@ -145,11 +145,11 @@ bool FakePlatform::runProgramAsUser(const char* program) {
   return script.programStarts;
 }
 
-platform::ExtractOutcome FakePlatform::extractArchive(std::uint32_t windowId, std::uint32_t unitId,
+platform::ExtractOutcome FakePlatform::extractArchive(platform::ComponentReference component,
                                                       const char* archivePath,
                                                       const char* destination) {
-  EXPECT_EQ(windowId, kSetupWindowId);
-  EXPECT_EQ(unitId, kZipComponent);
+  EXPECT_EQ(component.windowId, kSetupWindowId);
+  EXPECT_EQ(component.componentId, kZipComponent);
   record(std::string("extractArchive ") + archivePath + " -> " + destination);
   return script.extract;
 }

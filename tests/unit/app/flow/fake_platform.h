@@ -65,12 +65,13 @@ class FakePlatform final : public platform::Platform {
   bool runProgram(const char* commandLine, bool wait) override;
   bool isElevated() override;
   bool runProgramAsUser(const char* program) override;
-  platform::ExtractOutcome extractArchive(std::uint32_t windowId, std::uint32_t unitId,
+  platform::ExtractOutcome extractArchive(platform::ComponentReference component,
                                           const char* archivePath,
                                           const char* destination) override;
   void showMessage(const char* title, const char* text) override;
-  std::optional<platform::UnitInstance> resolveUnit(std::uint32_t windowId, std::uint32_t unitId) override;
-  platform::EventOutcome fireEvent(std::uint32_t windowId, std::uint32_t unitId,
+  std::optional<platform::ComponentInstance> resolveComponent(
+      platform::ComponentReference reference) override;
+  platform::EventOutcome fireEvent(platform::ComponentReference component,
                                    std::int32_t eventIndex, std::int32_t argument) override;
   bool windowExists(std::uintptr_t window) override;
   void endProgram(std::int32_t exitCode) override;

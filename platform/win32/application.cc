@@ -37,8 +37,8 @@ void fatal(const std::string& what) {
   ExitProcess(1);
 }
 
-int runProgram(const WindowDefinition& definition, std::span<const KindBehaviour> kinds,
-               StartProcedure start) {
+int runApplication(const WindowDefinition& definition, std::span<const KindBehaviour> kinds,
+                   StartProcedure start) {
   std::set_new_handler(outOfMemory);
   OleInitialize(nullptr);
   std::string folder = programFolder();
