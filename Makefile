@@ -1,7 +1,7 @@
 # The two commands: `make run` (build everything and start the setup program
 # under Wine) and `make test` (build and run every suite). Both first make the
 # machine ready with scripts/bootstrap, which is quick when nothing is missing.
-.PHONY: run test bench fuzz bootstrap clean
+.PHONY: run test bench fuzz bootstrap check-fresh clean
 
 bootstrap:
 	@scripts/bootstrap
@@ -17,6 +17,10 @@ bench: bootstrap
 
 fuzz: bootstrap
 	@scripts/fuzz
+
+# Both commands on a new Debian root (~20 min; needs root): see the README.
+check-fresh:
+	@scripts/check-fresh-machine
 
 clean:
 	rm -rf build/host build/host-asan build/win32 build/wine build/run-wine
