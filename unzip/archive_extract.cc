@@ -20,7 +20,8 @@ bool copyEntry(ArchiveReader& reader, port::FileHandle output) {
   DirectoryCursor& cursor = *reader.cursor;
   bool ok = true;
   for (;;) {
-    const std::int32_t got = streamRead(cursor, reader.piece, kOutputPieceSize);
+    const std::uint8_t* piece = nullptr;
+    const std::int32_t got = streamReadPiece(cursor, reader.piece, kOutputPieceSize, &piece);
     if (got == 0) break;
     if (got < 0) {
       ok = false;
@@ -28,7 +29,7 @@ bool copyEntry(ArchiveReader& reader, port::FileHandle output) {
     }
     std::uint32_t written = 0;
     const auto size = static_cast<std::uint32_t>(got);
-    if (!port::current().write(output, reader.piece, size, &written) || written != size) {
+    if (!port::current().write(output, piece, size, &written) || written != size) {
       ok = false;
       break;
     }

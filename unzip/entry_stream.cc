@@ -1,7 +1,7 @@
 // The entry stream: fills a 16,384-byte input buffer from the entry's data
-// and copies (method 0) or raw-inflates (method 8, window bits -15, partial
-// flush) into the caller's buffer. Its memory comes from the port, so a test
-// port can refuse it.
+// and copies it (method 0) or raw-inflates it (method 8, window bits -15,
+// partial flush) ahead into a buffer of its own (unzip/inflate_ahead.h).
+// Its memory comes from the port, so a test port can refuse it.
 #include "unzip/entry_stream.h"
 
 #include <algorithm>
@@ -9,6 +9,7 @@
 #include <limits>
 #include <new>
 
+#include "unzip/crc32.h"
 #include "unzip/local_header.h"
 
 namespace unzip {
@@ -24,12 +25,51 @@ void portFree(voidpf, voidpf block) { port::current().release(block); }
 void freeStream(EntryStream* stream) {
   if (stream->inflateReady) inflateEnd(&stream->inflater);
   if (stream->input != nullptr) port::current().release(stream->input);
+  if (stream->ahead.buffer != nullptr) port::current().release(stream->ahead.buffer);
   stream->~EntryStream();
   port::current().release(stream);
 }
 
-// Refills the input buffer when it is empty and compressed bytes are left.
-CursorStatus refill(EntryStream& stream) {
+// Method 8: the inflate buffer and zlib's state and window. zlib would take
+// its window at its first output; an empty dictionary makes it take it now,
+// so that every allocation of the stream is made, and may fail, at opening.
+bool prepareInflate(EntryStream& stream, std::uint32_t size) {
+  InflateAhead& ahead = stream.ahead;
+  ahead.size = size;
+  if (size != 0) {
+    ahead.capacity = std::min(kInflateAheadSize, size);
+    ahead.buffer = static_cast<std::uint8_t*>(port::current().allocate(ahead.capacity));
+    if (ahead.buffer == nullptr) return false;
+  }
+  stream.inflater.zalloc = portAlloc;
+  stream.inflater.zfree = portFree;
+  stream.inflater.opaque = nullptr;
+  if (inflateInit2(&stream.inflater, -MAX_WBITS) != Z_OK) return false;
+  stream.inflateReady = true;
+  return size == 0 || inflateSetDictionary(&stream.inflater, stream.input, 0) == Z_OK;
+}
+
+// Method 0: copies from the input buffer, refilled as it empties.
+std::int32_t readStored(EntryStream& stream, std::uint8_t* out, std::uint32_t room) {
+  std::uint32_t produced = 0;
+  while (room > 0) {
+    if (streamReadInput(stream) != CUR_OK) return CUR_IO_ERROR;
+    if (stream.inputAvailable == 0) return CUR_BAD_ARCHIVE;  // stored bytes ran out
+    const std::uint32_t got = std::min(room, stream.inputAvailable);
+    std::memcpy(out + produced, stream.inputNext, got);
+    stream.inputNext += got;
+    stream.inputAvailable -= got;
+    stream.crc = entryCrc(stream.crc, out + produced, got);
+    stream.uncompressedLeft -= got;
+    room -= got;
+    produced += got;
+  }
+  return static_cast<std::int32_t>(produced);
+}
+
+}  // namespace
+
+CursorStatus streamReadInput(EntryStream& stream) {
   if (stream.inputAvailable != 0 || stream.compressedLeft == 0) return CUR_OK;
   const std::uint32_t chunk = std::min(kStreamInputSize, stream.compressedLeft);
   const std::uint64_t at = std::uint64_t{stream.nextCompressed} + stream.archiveStart;
@@ -40,8 +80,6 @@ CursorStatus refill(EntryStream& stream) {
   stream.inputAvailable = chunk;
   return CUR_OK;
 }
-
-}  // namespace
 
 CursorStatus streamOpen(DirectoryCursor& cursor) {
   if (!cursor.currentValid) return CUR_BAD_PARAMETER;
@@ -58,7 +96,8 @@ CursorStatus streamOpen(DirectoryCursor& cursor) {
   if (memory == nullptr) return CUR_OUT_OF_MEMORY;
   auto* stream = new (memory) EntryStream;
   stream->input = static_cast<std::uint8_t*>(port::current().allocate(kStreamInputSize));
-  if (stream->input == nullptr) {
+  if (stream->input == nullptr ||
+      (record.method == 8 && !prepareInflate(*stream, record.uncompressedSize))) {
     freeStream(stream);
     return CUR_OUT_OF_MEMORY;
   }
@@ -70,63 +109,30 @@ CursorStatus streamOpen(DirectoryCursor& cursor) {
   stream->source = &cursor.source;
   stream->method = record.method;
   stream->archiveStart = cursor.archiveStart;
-  if (record.method == 8) {
-    stream->inflater.zalloc = portAlloc;
-    stream->inflater.zfree = portFree;
-    stream->inflater.opaque = nullptr;
-    if (inflateInit2(&stream->inflater, -MAX_WBITS) != Z_OK) {
-      freeStream(stream);
-      return CUR_OUT_OF_MEMORY;
-    }
-    stream->inflateReady = true;
-  }
   cursor.stream = stream;
   return CUR_OK;
 }
 
-std::int32_t streamRead(DirectoryCursor& cursor, void* buffer, std::uint32_t size) {
+std::int32_t streamReadPiece(DirectoryCursor& cursor, void* buffer, std::uint32_t size,
+                             const std::uint8_t** data) {
   EntryStream* stream = cursor.stream;
-  if (stream == nullptr) return CUR_BAD_PARAMETER;
-  if (size == 0) return 0;
   auto* out = static_cast<std::uint8_t*>(buffer);
-  std::uint32_t room = std::min({size, stream->uncompressedLeft,
-                                 static_cast<std::uint32_t>(std::numeric_limits<std::int32_t>::max())});
-  std::uint32_t produced = 0;
-  while (room > 0) {
-    if (refill(*stream) != CUR_OK) return CUR_IO_ERROR;
-    std::uint32_t got = 0;
-    int status = Z_OK;
-    if (stream->method == 0) {
-      if (stream->inputAvailable == 0) return CUR_BAD_ARCHIVE;  // stored bytes ran out
-      got = std::min(room, stream->inputAvailable);
-      std::memcpy(out + produced, stream->inputNext, got);
-      stream->inputNext += got;
-      stream->inputAvailable -= got;
-    } else {
-      if (stream->ended) return CUR_BAD_ARCHIVE;  // the deflate stream ended early
-      z_stream& z = stream->inflater;
-      z.next_in = const_cast<Bytef*>(stream->inputNext);
-      z.avail_in = stream->inputAvailable;
-      z.next_out = out + produced;
-      z.avail_out = room;
-      status = inflate(&z, Z_SYNC_FLUSH);
-      got = room - z.avail_out;
-      stream->inputNext = z.next_in;
-      stream->inputAvailable = z.avail_in;
-    }
-    stream->crc = static_cast<std::uint32_t>(crc32(stream->crc, out + produced, got));
-    stream->uncompressedLeft -= got;
-    room -= got;
-    produced += got;
-    if (status == Z_STREAM_END) {
-      stream->ended = true;
-      if (stream->uncompressedLeft != 0) return CUR_BAD_ARCHIVE;
-      break;
-    }
-    if (status == Z_NEED_DICT) return Z_DATA_ERROR;
-    if (status != Z_OK) return status;
-  }
-  return static_cast<std::int32_t>(produced);
+  *data = out;
+  if (stream == nullptr) return CUR_BAD_PARAMETER;
+  const std::uint32_t room = std::min({size, stream->uncompressedLeft,
+                                       static_cast<std::uint32_t>(std::numeric_limits<std::int32_t>::max())});
+  if (room == 0) return 0;
+  if (stream->method == 0) return readStored(*stream, out, room);
+  const std::int32_t got = inflateAheadRead(*stream, out, room, data);
+  stream->uncompressedLeft = stream->ahead.size - stream->ahead.handedOut;
+  return got;
+}
+
+std::int32_t streamRead(DirectoryCursor& cursor, void* buffer, std::uint32_t size) {
+  const std::uint8_t* data = nullptr;
+  const std::int32_t got = streamReadPiece(cursor, buffer, size, &data);
+  if (got > 0 && data != buffer) std::memcpy(buffer, data, static_cast<std::size_t>(got));
+  return got;
 }
 
 CursorStatus streamClose(DirectoryCursor& cursor) {
