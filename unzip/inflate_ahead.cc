@@ -7,9 +7,11 @@
 // short of the piece's end for want of input. It also sees an error or the
 // stream's end as soon as zlib does, which may be while looking past a full
 // piece for the next code. Here reads are made at exactly those points, and
-// what zlib meets is held with its position: it shows with the piece that
-// reaches past that position, or with the piece that ends there when zlib
-// would have seen it without another read.
+// what zlib meets is held with its position: it shows with the first piece
+// that reaches that position. A piece that ends there gets it too: zlib
+// found it without another input piece, so looking past that full piece it
+// finds it as well (one that needs another input piece is found only after
+// the read the next call makes).
 #include "unzip/inflate_ahead.h"
 
 #include <algorithm>
@@ -27,14 +29,12 @@ CursorStatus readInput(EntryStream& stream) {
   InflateAhead& ahead = stream.ahead;
   ahead.lastByteHeld = stream.inputAvailable != 0;
   ahead.stuck = false;
-  ahead.readSinceOutput = true;
   return CUR_OK;
 }
 
 void hold(InflateAhead& ahead, int result) {
   ahead.held = result;
   ahead.heldAt = ahead.filled;
-  ahead.heldAtPieceEnd = !ahead.readSinceOutput;
 }
 
 // One inflate call into the next `room` bytes of the buffer (0: zlib only
@@ -57,7 +57,6 @@ bool inflateStep(EntryStream& stream, std::uint32_t room) {
   if (got != 0) {
     stream.crc = entryCrc(stream.crc, out, got);
     ahead.filled += got;
-    ahead.readSinceOutput = false;
   }
   if (status == Z_OK || status == Z_BUF_ERROR) return true;  // Z_BUF_ERROR: no progress
   if (status == Z_STREAM_END) {
@@ -146,8 +145,7 @@ std::int32_t inflateAheadRead(EntryStream& stream, std::uint8_t* out, std::uint3
     return result;
   };
   for (;;) {
-    if (ahead.held != 0 &&
-        (ahead.heldAt < end || (ahead.heldAt == end && ahead.heldAtPieceEnd))) {
+    if (ahead.held != 0 && ahead.heldAt <= end) {
       ahead.heldShown = true;
       return finish(ahead.heldAt, ahead.held);
     }

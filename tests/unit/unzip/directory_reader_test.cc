@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
+#include "support/straight_inflate.h"
 #include "support/zip_forge.h"
 #include "unit/unzip/reader_test_support.h"
 #include "unzip/directory_cursor.h"
@@ -310,6 +312,99 @@ TEST(EntryStream, DataThatEndBeforeTheDeclaredSizeAreAnError) {
     EXPECT_EQ(text.compare(0, got.size(), got), 0) << c.label << ": delivered bytes are right";
     EXPECT_EQ(streamRead(*cursor, nullptr, 0), 0);
     EXPECT_EQ(streamClose(*cursor), CUR_OK) << c.label << ": unfinished, so no CRC verdict";
+  }
+}
+
+// A raw deflate stored block of `bytes` (not the last block).
+std::string storedBlock(const std::string& bytes) {
+  const auto length = static_cast<std::uint16_t>(bytes.size());
+  std::string block = {'\0', static_cast<char>(length & 0xFF), static_cast<char>(length >> 8),
+                       static_cast<char>(~length & 0xFF), static_cast<char>((~length >> 8) & 0xFF)};
+  return block + bytes;
+}
+
+const std::string kInvalidBlock = "\x07";  // last block, type 3: "invalid block type"
+
+// Deflate data that fail in ways the entry stream must report at the same
+// call as inflating straight into each piece does.
+struct StraightCase {
+  std::string label;
+  std::string compressed;
+  std::uint32_t size;                // declared uncompressed size
+  std::uint32_t sourceCut = 0;       // the source ends this many bytes into the data (0: never)
+  std::vector<std::uint32_t> pieces;
+};
+
+std::vector<StraightCase> straightCases() {
+  const std::vector<std::uint32_t> pieces = {7, 1000, 16379, 16384, 65536, 300000};
+  const std::string noise = reader_test::noisyBytes(300000);
+  const std::string text = reader_test::sampleText(300000);
+  const std::string deflatedNoise = zipforge::deflateRaw(noise);
+  const std::string deflatedText = zipforge::deflateRaw(text);
+  const auto size = static_cast<std::uint32_t>(noise.size());
+  std::vector<StraightCase> cases;
+  cases.push_back({"intact", deflatedNoise, size, 0, pieces});
+  cases.push_back({"intact, declared shorter", deflatedText, 100000, 0, pieces});
+  for (std::size_t cut : {std::size_t{16384}, std::size_t{16385}, deflatedNoise.size() - 3}) {
+    cases.push_back({"cut after " + std::to_string(cut), deflatedNoise.substr(0, cut), size, 0,
+                     pieces});
+    cases.push_back({"source ends after " + std::to_string(cut), deflatedNoise, size,
+                     static_cast<std::uint32_t>(cut), pieces});
+  }
+  for (std::size_t at = 37; at < deflatedText.size(); at += deflatedText.size() / 23) {
+    std::string flipped = deflatedText;
+    flipped[at] = static_cast<char>(flipped[at] ^ 0x5A);
+    cases.push_back({"byte flipped at " + std::to_string(at), flipped, size, 0, pieces});
+  }
+  cases.push_back({"stream ends early", zipforge::deflateRaw(text.substr(0, 32768)), 40000, 0,
+                   {1, 1000, 16384, 32768, 65536}});
+  // A piece that fills exactly where the stored data end: the invalid block
+  // after it is seen while looking past that piece when it lies in the same
+  // input piece, with the next piece when it lies in the next input piece.
+  const std::string first = noise.substr(0, 16000);
+  cases.push_back({"invalid block in the same input piece", storedBlock(first) + kInvalidBlock,
+                   20000, 0, {16000, 8000, 16001}});
+  const std::string whole = noise.substr(0, 16384 - 5);  // its block fills the input piece
+  cases.push_back({"invalid block in the next input piece", storedBlock(whole) + kInvalidBlock,
+                   20000, 0, {16379, 16380}});
+  cases.push_back({"source ends with the first input piece",
+                   storedBlock(whole) + storedBlock(first), 40000, 16384, {16379, 16380, 5000}});
+  return cases;
+}
+
+TEST(EntryStream, InflatingAheadGivesEachCallWhatAStraightInflateGives) {
+  for (const StraightCase& c : straightCases()) {
+    Archive zip = oneEntry("", zipforge::kDeflated);
+    zip.entries[0].rawData = c.compressed;
+    zip.entries[0].central.uncompressedSize = c.size;
+    zip.entries[0].local.uncompressedSize = c.size;
+    const std::string archive = zip.build();
+    for (std::uint32_t piece : c.pieces) {
+      const std::string label = c.label + ", pieces of " + std::to_string(piece);
+      CursorOver cursor(archive);
+      ASSERT_EQ(cursor.status(), CUR_OK) << label;
+      LocalHeaderInfo local{};
+      ASSERT_EQ(cursorTestLocalHeader(*cursor, &local), CUR_OK) << label;
+      ByteSource& source = cursor->source;
+      if (c.sourceCut != 0) source.blockLength = local.dataStart + c.sourceCut;
+      ASSERT_EQ(streamOpen(*cursor), CUR_OK) << label;
+      testing_support::StraightInflate straight(source.block, source.blockLength, local.dataStart,
+                                                cursor->current.compressedSize, c.size);
+      std::string ours(piece, '\0');
+      std::string theirs(piece, '\0');
+      int callsAfterTheEnd = 2;  // a finished or failed stream gives the same again
+      for (int call = 1; callsAfterTheEnd > 0; ++call) {
+        ours.assign(piece, '\xEE');
+        theirs.assign(piece, '\xEE');
+        const std::int32_t got = streamRead(*cursor, ours.data(), piece);
+        const std::int32_t want =
+            straight.read(reinterpret_cast<std::uint8_t*>(theirs.data()), piece);
+        ASSERT_EQ(got, want) << label << ", call " << call;
+        ASSERT_TRUE(ours == theirs) << label << ", call " << call << ": the piece's bytes";
+        if (got <= 0) --callsAfterTheEnd;
+      }
+      streamClose(*cursor);
+    }
   }
 }
 
