@@ -5,7 +5,10 @@
 // extraction never delivers more than the entry's size, both extractions
 // agree on the outcome and the bytes, and every port handle and stream
 // buffer is released when the archive is closed. The same bytes opened as a
-// handle source (a file in memory) must give the same entry records.
+// handle source (a file in memory) must give the same entry records. Each
+// deflated entry read through the entry stream, which inflates ahead, must
+// give call by call the result and the bytes of inflating straight into the
+// same pieces.
 #include <sys/mman.h>
 #include <unistd.h>
 
@@ -15,7 +18,11 @@
 #include <string>
 
 #include "port/fault_port.h"
+#include "tests/support/straight_inflate.h"
 #include "unzip/archive.h"
+#include "unzip/directory_cursor.h"
+#include "unzip/entry_stream.h"
+#include "unzip/local_header.h"
 
 namespace {
 
@@ -141,6 +148,44 @@ void compareWithHandleSource(const std::uint8_t* data, std::size_t size, Archive
   unzip::archiveClose(handle);
 }
 
+// Every deflated entry (up to the budgets) through the entry stream and
+// straight into the same pieces: the same result and bytes at every call.
+void compareWithStraightInflate(const std::uint8_t* data, std::size_t size, std::uint32_t piece) {
+  unzip::ByteSource source;
+  source.block = data;
+  source.blockLength = static_cast<std::uint32_t>(size);
+  source.canSeek = true;
+  unzip::DirectoryCursor* cursor = nullptr;
+  if (unzip::cursorOpen(source, &cursor) != unzip::CUR_OK) return;
+  std::string ours, theirs;
+  std::int32_t entry = 0;
+  for (bool more = cursor->currentValid; more && entry < kEntryBudget;
+       more = unzip::cursorNext(*cursor) == unzip::CUR_OK, ++entry) {
+    unzip::LocalHeaderInfo local{};
+    if (cursor->current.method != 8 ||
+        unzip::cursorTestLocalHeader(*cursor, &local) != unzip::CUR_OK ||
+        unzip::streamOpen(*cursor) != unzip::CUR_OK) {
+      continue;
+    }
+    testing_support::StraightInflate straight(data, source.blockLength,
+                                              cursor->archiveStart + local.dataStart,
+                                              cursor->current.compressedSize,
+                                              cursor->current.uncompressedSize);
+    for (std::uint32_t delivered = 0; delivered < kMemoryBudget;) {
+      ours.assign(piece, '\xEE');
+      theirs.assign(piece, '\xEE');
+      const std::int32_t got = unzip::streamRead(*cursor, ours.data(), piece);
+      const std::int32_t want = straight.read(reinterpret_cast<std::uint8_t*>(theirs.data()), piece);
+      if (got != want) fail("the entry stream and a straight inflate disagree", entry, 0);
+      if (ours != theirs) fail("the entry stream and a straight inflate place other bytes", entry, 0);
+      if (got <= 0) break;
+      delivered += static_cast<std::uint32_t>(got);
+    }
+    unzip::streamClose(*cursor);
+  }
+  unzip::cursorClose(cursor);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -166,6 +211,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         fail("index = count is not ARC_BAD_ARGUMENT", count, unzip::archiveLastResult());
       }
       compareWithHandleSource(data, size, archive, count);
+      compareWithStraightInflate(data, size, piece);
       if (unzip::archiveClose(archive) != unzip::ARC_OK) fail("close", -1, 0);
     }
     if (archive == nullptr) compareWithHandleSource(data, size, nullptr, 0);

@@ -8,10 +8,11 @@
 // stream's end as soon as zlib does, which may be while looking past a full
 // piece for the next code. Here reads are made at exactly those points, and
 // what zlib meets is held with its position: it shows with the first piece
-// that reaches that position. A piece that ends there gets it too: zlib
-// found it without another input piece, so looking past that full piece it
-// finds it as well (one that needs another input piece is found only after
-// the read the next call makes).
+// that reaches past that position. A piece that ends there gets it too when
+// zlib, looking past that full piece, finds it as well: it did without
+// another input piece (one that needs the next input piece is found only
+// after the read the next call makes), and it is not a distance reaching
+// back too far, which zlib tests only when it has room to copy.
 #include "unzip/inflate_ahead.h"
 
 #include <algorithm>
@@ -32,9 +33,14 @@ CursorStatus readInput(EntryStream& stream) {
   return CUR_OK;
 }
 
-void hold(InflateAhead& ahead, int result) {
+// zlib tests a distance for reaching back before the data only when it has
+// room to copy the match: looking past a full piece it stops before that.
+constexpr const char* kTooFarBack = "invalid distance too far back";
+
+void hold(InflateAhead& ahead, int result, const z_stream& z) {
   ahead.held = result;
   ahead.heldAt = ahead.filled;
+  ahead.heldAtPieceEnd = z.msg == nullptr || std::strcmp(z.msg, kTooFarBack) != 0;
 }
 
 // One inflate call into the next `room` bytes of the buffer (0: zlib only
@@ -61,9 +67,9 @@ bool inflateStep(EntryStream& stream, std::uint32_t room) {
   if (status == Z_OK || status == Z_BUF_ERROR) return true;  // Z_BUF_ERROR: no progress
   if (status == Z_STREAM_END) {
     stream.ended = true;
-    if (ahead.filled != ahead.size) hold(ahead, CUR_BAD_ARCHIVE);
+    if (ahead.filled != ahead.size) hold(ahead, CUR_BAD_ARCHIVE, z);
   } else {
-    hold(ahead, status == Z_NEED_DICT ? Z_DATA_ERROR : status);
+    hold(ahead, status == Z_NEED_DICT ? Z_DATA_ERROR : status, z);
   }
   return false;
 }
@@ -145,7 +151,8 @@ std::int32_t inflateAheadRead(EntryStream& stream, std::uint8_t* out, std::uint3
     return result;
   };
   for (;;) {
-    if (ahead.held != 0 && ahead.heldAt <= end) {
+    if (ahead.held != 0 &&
+        (ahead.heldAt < end || (ahead.heldAt == end && ahead.heldAtPieceEnd))) {
       ahead.heldShown = true;
       return finish(ahead.heldAt, ahead.held);
     }

@@ -33,6 +33,7 @@ struct InflateAhead {
   bool stuck = false;               // zlib needs the next input piece to go on
   int held = 0;                     // 0, or the result held back for the piece it falls in
   std::uint32_t heldAt = 0;         // the bytes before it are good
+  bool heldAtPieceEnd = false;      // it also shows with a piece that ends at heldAt
   bool heldShown = false;           // given once: every later call gives it again
 };
 

@@ -1,5 +1,5 @@
 // Straight inflate into the caller's pieces (see straight_inflate.h).
-#include "support/straight_inflate.h"
+#include "tests/support/straight_inflate.h"
 
 #include <algorithm>
 #include <cstring>

@@ -52,8 +52,9 @@ class ArchiveFaults : public ::testing::Test {
 
 TEST_F(ArchiveFaults, NoMemoryForTheStream) {
   ASSERT_NE(handle_, nullptr);
-  // The stream, its input buffer, then zlib's own state: each refusal fails.
-  for (std::uint32_t skip = 0; skip < 3; ++skip) {
+  // The stream, its input buffer, its inflate buffer, then zlib's state and
+  // window, all taken at opening: each refusal fails the first read.
+  for (std::uint32_t skip = 0; skip < 5; ++skip) {
     const std::string name = "oom-" + std::to_string(skip);
     failNext(CallKind::kAllocate, skip);
     EXPECT_EQ(extractTo(name), ARC_STREAM_FAILED) << skip;

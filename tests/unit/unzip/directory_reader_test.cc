@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "support/straight_inflate.h"
+#include "tests/support/straight_inflate.h"
 #include "support/zip_forge.h"
 #include "unit/unzip/reader_test_support.h"
 #include "unzip/directory_cursor.h"
@@ -325,6 +325,24 @@ std::string storedBlock(const std::string& bytes) {
 
 const std::string kInvalidBlock = "\x07";  // last block, type 3: "invalid block type"
 
+// `bytes` raw-deflated against a preset dictionary: inflated without it,
+// the first match into the dictionary reaches back too far.
+std::string deflateAgainst(const std::string& dictionary, const std::string& bytes) {
+  z_stream z{};
+  deflateInit2(&z, 9, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY);
+  deflateSetDictionary(&z, reinterpret_cast<const Bytef*>(dictionary.data()),
+                       static_cast<uInt>(dictionary.size()));
+  std::string out(deflateBound(&z, static_cast<uLong>(bytes.size())), '\0');
+  z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(bytes.data()));
+  z.avail_in = static_cast<uInt>(bytes.size());
+  z.next_out = reinterpret_cast<Bytef*>(out.data());
+  z.avail_out = static_cast<uInt>(out.size());
+  deflate(&z, Z_FINISH);
+  out.resize(z.total_out);
+  deflateEnd(&z);
+  return out;
+}
+
 // Deflate data that fail in ways the entry stream must report at the same
 // call as inflating straight into each piece does.
 struct StraightCase {
@@ -367,6 +385,11 @@ std::vector<StraightCase> straightCases() {
   const std::string whole = noise.substr(0, 16384 - 5);  // its block fills the input piece
   cases.push_back({"invalid block in the next input piece", storedBlock(whole) + kInvalidBlock,
                    20000, 0, {16379, 16380}});
+  // Looking past a full piece zlib stops before it tests a match's distance.
+  const std::string dictionary = noise.substr(200000, 1000);
+  cases.push_back({"distance too far back after a full piece",
+                   deflateAgainst(dictionary, noise.substr(0, 5000) + dictionary), 6000, 0,
+                   {5000, 2500, 4999, 5001}});
   cases.push_back({"source ends with the first input piece",
                    storedBlock(whole) + storedBlock(first), 40000, 16384, {16379, 16380, 5000}});
   return cases;
