@@ -1,4 +1,4 @@
-# zlib, libpng, libjpeg and GoogleTest. The host build takes Debian's
+# zlib, libdeflate (the reader's CRC-32), libpng, libjpeg and GoogleTest. The host build takes Debian's
 # packages; the Windows build takes the static libraries that
 # scripts/bootstrap builds from Debian's sources into build/deps/win32
 # (found through CMAKE_PREFIX_PATH, set by the win32 preset).
@@ -7,6 +7,11 @@ if(WIN32)
   set(CMAKE_FIND_LIBRARY_SUFFIXES .a)
 endif()
 find_package(ZLIB REQUIRED)
+find_path(LIBDEFLATE_INCLUDE_DIR libdeflate.h REQUIRED)
+find_library(LIBDEFLATE_LIBRARY NAMES deflate REQUIRED)
+add_library(libdeflate::libdeflate UNKNOWN IMPORTED)
+set_target_properties(libdeflate::libdeflate PROPERTIES IMPORTED_LOCATION ${LIBDEFLATE_LIBRARY}
+                      INTERFACE_INCLUDE_DIRECTORIES ${LIBDEFLATE_INCLUDE_DIR})
 find_package(PNG REQUIRED)
 find_package(JPEG REQUIRED)
 if(BRISOLAN_TESTS)

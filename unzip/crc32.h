@@ -1,15 +1,16 @@
-// The CRC-32 of entry data (the ZIP format's, as zlib's crc32 computes it),
-// continued from `crc` (0 to start) over `size` bytes.
+// The CRC-32 of entry data (the ZIP format's, the value zlib's crc32 gives),
+// continued from `crc` (0 to start) over `size` bytes. libdeflate's is the
+// faster of the two on the host and under Wine (docs/performance.md).
 #pragma once
 
-#include <zlib.h>
+#include <libdeflate.h>
 
 #include <cstdint>
 
 namespace unzip {
 
 inline std::uint32_t entryCrc(std::uint32_t crc, const std::uint8_t* data, std::uint32_t size) {
-  return static_cast<std::uint32_t>(crc32(crc, data, size));
+  return libdeflate_crc32(crc, data, size);
 }
 
 }  // namespace unzip

@@ -1,5 +1,6 @@
 // The raw-inflate limit of an extraction: every entry of an archive inflated
-// into memory with zlib and CRC-checked, no file written. The archive is read
+// into memory with zlib and CRC-checked (with the reader's CRC-32), no file
+// written. The archive is read
 // into memory first (not timed) and its directory walked with the reader's
 // cursor; the entry data go straight to zlib, with no reader in between.
 //
@@ -20,6 +21,7 @@
 #include <vector>
 
 #include "unzip/byte_source.h"
+#include "unzip/crc32.h"
 #include "unzip/directory_cursor.h"
 #include "unzip/local_header.h"
 
@@ -58,7 +60,7 @@ bool inflateEntry(const std::uint8_t* data, std::uint32_t size, std::vector<std:
     z.avail_out = static_cast<uInt>(out.size());
     status = inflate(&z, Z_SYNC_FLUSH);
     const auto got = static_cast<uInt>(out.size() - z.avail_out);
-    crc = static_cast<std::uint32_t>(crc32(crc, out.data(), got));
+    crc = unzip::entryCrc(crc, out.data(), got);
     produced += got;
     if (status == Z_BUF_ERROR && got > 0) status = Z_OK;
   }
