@@ -12,7 +12,8 @@ run: bootstrap
 test: bootstrap
 	@scripts/test-all
 
-bench: bootstrap
+bench:
+	@scripts/bootstrap --bench
 	@scripts/bench
 
 fuzz: bootstrap
