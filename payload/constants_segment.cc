@@ -3,24 +3,13 @@
 
 #include <cstring>
 
-#include "unzip/little_endian.h"
-
 namespace payload {
 namespace {
-
-using unzip::le32At;
 
 inline constexpr std::uint32_t kTextCount = 10;
 inline constexpr std::uint32_t kDoubleSize = 8;
 
 }  // namespace
-
-bool readByteBlock(const std::uint8_t* head, ByteBlockView* block) {
-  const std::int32_t count = static_cast<std::int32_t>(le32At(head + 4));
-  if (le32At(head) != 1 || count < 0) return false;
-  *block = ByteBlockView{head, count, head + kByteBlockHeadSize};
-  return true;
-}
 
 bool parseConstantsSegment(const std::uint8_t* start, std::uint32_t length,
                            SetupConstants* constants) {

@@ -6,29 +6,15 @@
 // the product archive (make_constants_segment.py) and links it into .rdata on
 // Windows, .rodata on the host. Nothing in it is ever copied, changed or freed.
 //
-// Sections: the byte block; the linked segment; the named view.
+// Sections: the linked segment; the named view. The byte block is in
+// byte_block.h.
 #pragma once
 
 #include <cstdint>
 
+#include "payload/byte_block.h"
+
 namespace payload {
-
-// ---- The byte block ------------------------------------------------------------
-
-// A byte block as stored: at offset 0 the dimension count (little-endian 32
-// bits, always 1), at offset 4 the signed little-endian 32-bit element count,
-// from offset 8 the bytes. A byte-block value is the address of its head.
-inline constexpr std::uint32_t kByteBlockHeadSize = 8;
-
-struct ByteBlockView {
-  const std::uint8_t* head;    // the stored value: address of the dimension count
-  std::int32_t count;          // element count, read from head + 4
-  const std::uint8_t* bytes;   // head + 8
-};
-
-// Reads the head of the byte block stored at `head`. False when the
-// dimension count is not 1 or the element count is negative.
-bool readByteBlock(const std::uint8_t* head, ByteBlockView* block);
 
 // ---- The linked segment --------------------------------------------------------
 

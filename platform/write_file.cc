@@ -1,20 +1,10 @@
 // The write-to-file command (see write_file.h).
 #include "platform/write_file.h"
 
+#include "payload/byte_block.h"
 #include "port/port.h"
 
 namespace platform {
-namespace {
-
-std::int32_t elementCount(const std::uint8_t* head) {
-  const std::uint32_t count = static_cast<std::uint32_t>(head[4]) |
-                              static_cast<std::uint32_t>(head[5]) << 8 |
-                              static_cast<std::uint32_t>(head[6]) << 16 |
-                              static_cast<std::uint32_t>(head[7]) << 24;
-  return static_cast<std::int32_t>(count);
-}
-
-}  // namespace
 
 WriteStage writeToFileStaged(const char* fileName, const std::uint8_t* const* byteBlocks,
                              std::size_t blockCount, std::uint32_t* error) {
@@ -27,11 +17,11 @@ WriteStage writeToFileStaged(const char* fileName, const std::uint8_t* const* by
     return WriteStage::kNotCreated;
   }
   for (std::size_t i = 0; i < blockCount; ++i) {
-    const std::int32_t count = elementCount(byteBlocks[i]);
+    const std::int32_t count = payload::byteBlockCount(byteBlocks[i]);
     if (count <= 0) continue;
     const std::uint32_t size = static_cast<std::uint32_t>(count);
     std::uint32_t written = 0;
-    if (!os.write(file, byteBlocks[i] + 8, size, &written)) {
+    if (!os.write(file, payload::byteBlockBytes(byteBlocks[i]), size, &written)) {
       *error = os.lastError();
       os.close(file);  // keeps what was written
       return WriteStage::kNotFinished;

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "unzip/little_endian.h"
+#include "unzip/zip_layout.h"
 
 namespace unzip {
 namespace {
@@ -14,8 +15,10 @@ constexpr std::uint16_t kExtendedTimestampTag = 0x5455;  // 'U', 'T'
 
 std::uint32_t mapAttributes(std::uint32_t external) {
   std::uint32_t attributes = port::kAttrNormal;
-  if ((external & 0x40000000) != 0 || (external & 0x10) != 0) attributes |= port::kAttrDirectory;
-  if ((external & 0x20) != 0) attributes |= port::kAttrArchive;
+  if ((external & 0x40000000) != 0 || (external & zip::kExternalDirectory) != 0) {
+    attributes |= port::kAttrDirectory;
+  }
+  if ((external & zip::kExternalArchive) != 0) attributes |= port::kAttrArchive;
   if ((external & 0x02) != 0) attributes |= port::kAttrHidden;
   if ((external & 0x00800000) == 0 || (external & 0x01) != 0) attributes |= port::kAttrReadOnly;
   if ((external & 0x04) != 0) attributes |= port::kAttrSystem;

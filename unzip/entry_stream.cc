@@ -11,6 +11,7 @@
 
 #include "unzip/crc32.h"
 #include "unzip/local_header.h"
+#include "unzip/zip_layout.h"
 
 namespace unzip {
 namespace {
@@ -96,8 +97,9 @@ CursorStatus streamOpen(DirectoryCursor& cursor) {
   if (memory == nullptr) return CUR_OUT_OF_MEMORY;
   auto* stream = new (memory) EntryStream;
   stream->input = static_cast<std::uint8_t*>(port::current().allocate(kStreamInputSize));
+  const bool deflated = record.method == zip::kMethodDeflated;
   if (stream->input == nullptr ||
-      (record.method == 8 && !prepareInflate(*stream, record.uncompressedSize))) {
+      (deflated && !prepareInflate(*stream, record.uncompressedSize))) {
     freeStream(stream);
     return CUR_OUT_OF_MEMORY;
   }
@@ -122,7 +124,7 @@ std::int32_t streamReadPiece(DirectoryCursor& cursor, void* buffer, std::uint32_
   const std::uint32_t room = std::min({size, stream->uncompressedLeft,
                                        static_cast<std::uint32_t>(std::numeric_limits<std::int32_t>::max())});
   if (room == 0) return 0;
-  if (stream->method == 0) return readStored(*stream, out, room);
+  if (stream->method == zip::kMethodStored) return readStored(*stream, out, room);
   const std::int32_t got = inflateAheadRead(*stream, out, room, data);
   stream->uncompressedLeft = stream->ahead.size - stream->ahead.handedOut;
   return got;

@@ -11,7 +11,6 @@ namespace unzip::zip {
 inline constexpr std::uint32_t kLocalHeaderSignature = 0x04034B50;
 inline constexpr std::uint32_t kCentralHeaderSignature = 0x02014B50;
 inline constexpr std::uint32_t kEndRecordSignature = 0x06054B50;
-inline constexpr std::uint32_t kZip64EndSignature = 0x06064B50;
 inline constexpr std::uint32_t kZip64LocatorSignature = 0x07064B50;
 
 inline constexpr std::uint32_t kLocalHeaderSize = 30;

@@ -1,5 +1,5 @@
 // How much room an install takes: the archive file and the unpacked
-// product, read from the archive's own central directory.
+// product, as the reader finds the archive's entries.
 #pragma once
 
 #include <cstdint>
@@ -12,9 +12,10 @@ namespace app::flow {
 constexpr std::uint64_t onDisk(std::uint64_t size) { return (size + 4095) / 4096 * 4096; }
 
 // The archive file plus every entry's uncompressed size, each rounded up
-// to whole 4 KiB clusters (a directory entry counts as one cluster). An
-// archive whose end record or central directory cannot be read counts as
-// the archive file alone.
+// to whole 4 KiB clusters (a directory entry counts as one cluster), over
+// the entries the reader reads before the first it cannot. An archive the
+// reader cannot open (no usable end record) counts as the archive file
+// alone. The reader's last result is ARC_OK afterwards when it opened.
 std::uint64_t bytesNeededToInstall(const payload::ByteBlockView& archive);
 
 }  // namespace app::flow
