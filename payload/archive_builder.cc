@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "payload/file_bytes.h"
+#include "port/port.h"
 #include "unzip/zip_layout.h"
 
 namespace payload {
@@ -35,7 +36,7 @@ void append64(std::string& out, std::uint64_t value) {
   append32(out, static_cast<std::uint32_t>(value >> 32));
 }
 
-inline constexpr std::uint64_t kArchiveLimit = 0x7FFFFFFF;  // a byte block's count is signed
+inline constexpr std::uint64_t kArchiveLimit = port::kMaxPosition;  // a byte block's count is signed
 inline constexpr std::size_t kMaxEntries = 0xFFFF;           // no ZIP64
 
 struct Packed {

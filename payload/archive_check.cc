@@ -101,7 +101,7 @@ std::size_t findEndRecord(const std::uint8_t* bytes, std::size_t size, Findings&
 bool checkContainer(const std::uint8_t* bytes, std::size_t size, Findings& findings,
                     std::size_t* endAt, std::uint32_t* directoryAt, std::uint32_t* count) {
   if (size <= 32) findings.add("the archive is 32 bytes or shorter", "");
-  if (size >= 0x80000000u) findings.add("the archive is 2 GiB or larger", "");
+  if (size > port::kMaxPosition) findings.add("the archive is 2 GiB or larger", "");
   if (size < 4 || le32At(bytes) != kLocalHeaderSignature) {
     findings.add("byte 0 does not start a local file header (PK\\3\\4): no data may come "
                  "before the first entry",
@@ -250,7 +250,7 @@ void checkCentralFields(const Record& r, Findings& findings) {
                    r.where);
     }
   }
-  if (packed > 0x7FFFFFFF || size > 0x7FFFFFFF) {
+  if (packed > port::kMaxPosition || size > port::kMaxPosition) {
     findings.add("a size does not fit a signed 32-bit integer", r.where);
   }
   if (le16At(c + central::kVersionMadeBy) != kVersionMadeBy) {

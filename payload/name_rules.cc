@@ -5,12 +5,12 @@
 #include <cstdio>
 #include <cstring>
 
+#include "port/characters.h"
 #include "port/port.h"
 
 namespace payload {
 namespace {
 
-bool isGbkLead(std::uint8_t byte) { return byte >= 0x81 && byte <= 0xFE; }
 bool isGbkTrail(std::uint8_t byte) { return byte >= 0x40 && byte <= 0xFE && byte != 0x7F; }
 
 }  // namespace
@@ -21,16 +21,16 @@ const char* nameProblem(const std::string& name) {
     return "the name is longer than 227 bytes (the install path would pass MAX_PATH)";
   }
   if (name[0] == '/') return "the name begins with '/'";
-  for (std::size_t i = 0; i < name.size(); ++i) {
-    const std::uint8_t byte = static_cast<std::uint8_t>(name[i]);
-    if (isGbkLead(byte)) {
-      if (i + 1 == name.size() || !isGbkTrail(static_cast<std::uint8_t>(name[i + 1]))) {
+  for (std::size_t at = 0, length = 0; at < name.size(); at += length) {
+    length = port::codePage936CharacterLength(name.data(), at, name.size());
+    const std::uint8_t byte = static_cast<std::uint8_t>(name[at]);
+    if (port::isCodePage936LeadByte(byte)) {
+      if (length == 1 || !isGbkTrail(static_cast<std::uint8_t>(name[at + 1]))) {
         return "the name is not valid code page 936 (GBK)";
       }
-      if (name[i + 1] == '\\') {
+      if (name[at + 1] == '\\') {
         return "the name has a double-byte character whose second byte is a backslash (0x5C)";
       }
-      ++i;
       continue;
     }
     if (byte == 0xFF) return "the name is not valid code page 936 (GBK)";  // 0x80 is the euro sign
@@ -58,13 +58,11 @@ const char* nameProblem(const std::string& name) {
 
 std::string caseFoldedName(const std::string& name) {
   std::string key = name;
-  for (std::size_t i = 0; i < key.size(); ++i) {
-    const std::uint8_t byte = static_cast<std::uint8_t>(key[i]);
-    if (isGbkLead(byte)) {
-      ++i;  // the trail byte may look like a letter; it is not one
-    } else if (byte >= 'A' && byte <= 'Z') {
-      key[i] = static_cast<char>(byte - 'A' + 'a');
-    }
+  // A trail byte may look like a letter; it is not one.
+  for (std::size_t at = 0; at < key.size();
+       at += port::codePage936CharacterLength(key.data(), at, key.size())) {
+    const std::uint8_t byte = static_cast<std::uint8_t>(key[at]);
+    if (byte >= 'A' && byte <= 'Z') key[at] = static_cast<char>(byte - 'A' + 'a');
   }
   return key;
 }

@@ -3,14 +3,18 @@
 // or that Windows cannot name. Shared by the checker and pack.
 #pragma once
 
+#include <cstddef>
 #include <string>
+
+#include "port/port.h"
 
 namespace payload {
 
 // The longest name: the fallback install directory
 // "C:\Program Files (x86)\Brisolan\" (32 bytes) and the name must stay below
-// MAX_PATH (260) with its terminator.
-inline constexpr std::size_t kMaxNameLength = 227;
+// MAX_PATH with its terminator.
+inline constexpr std::size_t kFallbackDirectoryLength = 32;
+inline constexpr std::size_t kMaxNameLength = port::kMaxPath - 1 - kFallbackDirectoryLength;  // 227
 
 // What is wrong with `name` (a directory's ends in '/'), or nullptr when it
 // keeps every rule: not empty and at most kMaxNameLength bytes; well-formed

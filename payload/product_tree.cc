@@ -12,15 +12,15 @@
 
 #include "payload/code_page_936.h"
 #include "payload/name_rules.h"
+#include "port/calendar.h"
+#include "port/port.h"
 
 namespace payload {
 namespace {
 
 namespace fs = std::filesystem;
 
-inline constexpr std::uintmax_t kFileLimit = 0x7FFFFFFF;
-// File time of 1970-01-01 00:00 UTC.
-inline constexpr std::int64_t kUnixEpochFileTime = 116444736000000000;
+inline constexpr std::uintmax_t kFileLimit = port::kMaxPosition;
 
 std::string utf8Of(const fs::path& path) {
   const std::u8string text = path.u8string();
@@ -31,7 +31,7 @@ port::FileTime fileTimeOf(fs::file_time_type time) {
   using Ticks = std::chrono::duration<std::int64_t, std::ratio<1, 10000000>>;
   const auto since1970 = std::chrono::duration_cast<Ticks>(
       std::chrono::file_clock::to_sys(time).time_since_epoch());
-  const std::int64_t fileTime = since1970.count() + kUnixEpochFileTime;
+  const std::int64_t fileTime = since1970.count() + port::calendar::kUnixEpochFileTime;
   return fileTime > 0 ? static_cast<port::FileTime>(fileTime) : 0;
 }
 

@@ -12,8 +12,9 @@ namespace port::calendar {
 
 inline constexpr std::int64_t kTicksPerSecond = 10'000'000;
 inline constexpr std::int64_t kTicksPerMillisecond = 10'000;
-// Seconds from 1601-01-01 to 1970-01-01.
+// Seconds from 1601-01-01 to 1970-01-01, and the file time of 1970-01-01.
 inline constexpr std::int64_t kUnixEpochSeconds = 11'644'473'600;
+inline constexpr std::int64_t kUnixEpochFileTime = kUnixEpochSeconds * kTicksPerSecond;
 
 // The fields of an MS-DOS date and time (years from 1980, seconds in units
 // of 2), unchecked.

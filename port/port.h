@@ -41,6 +41,10 @@ using FileTime = std::uint64_t;
 // Longest path the A functions take, terminator included (MAX_PATH).
 inline constexpr std::uint32_t kMaxPath = 260;
 
+// The furthest file position, 2 GiB - 1: positions and distances are signed
+// 32-bit values (SetFilePointer without the high word).
+inline constexpr std::uint32_t kMaxPosition = 0x7FFFFFFF;
+
 // The OS error codes that callers and the fault wrapper name, in this
 // platform's numbering (Win32 ERROR_* values, POSIX errno values).
 #ifdef _WIN32

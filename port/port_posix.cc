@@ -19,6 +19,7 @@
 #include <cstring>
 
 #include "port/calendar.h"
+#include "port/characters.h"
 #include "port/platform_port.h"
 #include "port/port.h"
 
@@ -35,15 +36,16 @@ class NativePath {
  public:
   explicit NativePath(const char* path) {
     if (path == nullptr) path = "";
+    const std::size_t length = std::strlen(path);
     std::size_t out = 0;
-    for (std::size_t in = 0; path[in] != '\0'; ++in) {
+    for (std::size_t in = 0; in < length;) {
       if (out + 2 >= sizeof(text_)) return;  // too long: ok() stays false
-      const auto byte = static_cast<std::uint8_t>(path[in]);
-      if (isLeadByte(byte) && path[in + 1] != '\0') {
+      if (characterLength(path, in, length) == 2) {
         text_[out++] = path[in++];
-        text_[out++] = path[in];
+        text_[out++] = path[in++];
       } else {
-        text_[out++] = byte == kSeparator ? '/' : path[in];
+        text_[out++] = path[in] == kSeparator ? '/' : path[in];
+        ++in;
       }
     }
     text_[out] = '\0';
@@ -160,7 +162,7 @@ class PosixPort final : public Port {
     // Checked before moving, so a refused seek leaves the position alone.
     const std::int64_t target = std::int64_t{base} + distance;
     if (target < 0) return fail(kErrorNegativeSeek);
-    if (target > INT32_MAX) return fail(EOVERFLOW);
+    if (target > kMaxPosition) return fail(EOVERFLOW);
     if (::lseek(fd, static_cast<off_t>(target), SEEK_SET) < 0) return fail(errno);
     if (newPosition != nullptr) *newPosition = static_cast<std::uint32_t>(target);
     return true;
@@ -276,7 +278,7 @@ class PosixPort final : public Port {
       return result;
     }
     const auto ticks = static_cast<std::int64_t>(*time) -
-                       calendar::kUnixEpochSeconds * calendar::kTicksPerSecond;
+                       calendar::kUnixEpochFileTime;
     std::int64_t seconds = ticks / calendar::kTicksPerSecond;
     std::int64_t remainder = ticks % calendar::kTicksPerSecond;
     if (remainder < 0) {
@@ -328,7 +330,7 @@ bool fileTimeToUtcTime(FileTime fileTime, UtcTime* time) {
   return calendar::fromFileTime(fileTime, time);
 }
 
-bool isLeadByte(std::uint8_t byte) { return byte >= 0x81 && byte <= 0xFE; }
+bool isLeadByte(std::uint8_t byte) { return isCodePage936LeadByte(byte); }
 
 // ---- The platform port ----------------------------------------------------------
 

@@ -10,10 +10,14 @@
 #include <cstring>
 
 #include "port/calendar.h"
+#include "port/characters.h"
 #include "port/platform_port.h"
 #include "port/port.h"
 
 namespace port {
+
+static_assert(kMaxPath == MAX_PATH, "the port's path limit is the system's");
+
 namespace {
 
 // ---- Path helpers ---------------------------------------------------------------
@@ -27,7 +31,7 @@ bool lastByteIsCharacter(const char* path, std::size_t length) {
   std::size_t last = 0;
   while (at < length) {
     last = at;
-    at += isLeadByte(static_cast<std::uint8_t>(path[at])) && at + 1 < length ? std::size_t{2} : std::size_t{1};
+    at += characterLength(path, at, length);
   }
   return last == length - 1;
 }
@@ -111,11 +115,11 @@ class Win32Port final : public Port {
     if (origin == SeekOrigin::kEnd && !position(handle, &before)) return false;
     DWORD reached = 0;
     if (!move(handle, distance, static_cast<DWORD>(origin), &reached)) return false;
-    if (reached > 0x7FFFFFFFu) {
+    if (reached > kMaxPosition) {
       DWORD ignored = 0;
       if (origin == SeekOrigin::kCurrent && distance != INT32_MIN) {
         move(handle, -distance, FILE_CURRENT, &ignored);
-      } else if (origin == SeekOrigin::kEnd && before <= 0x7FFFFFFFu) {
+      } else if (origin == SeekOrigin::kEnd && before <= kMaxPosition) {
         move(handle, static_cast<LONG>(before), FILE_BEGIN, &ignored);
       }
       return fail(ERROR_NEGATIVE_SEEK);

@@ -56,7 +56,7 @@ inline constexpr std::int32_t KIND_MEMORY = 3;
 
 // ---- Records ---------------------------------------------------------------------
 
-inline constexpr std::uint32_t kEntryNameSize = 260;  // 259 bytes plus terminator
+inline constexpr std::uint32_t kEntryNameSize = port::kMaxPath;  // 259 bytes plus terminator
 
 // One entry as archiveGetEntry reports it.
 struct ArchiveEntry {

@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "port/port.h"
+
 namespace unzip {
 
 using CursorStatus = int;
@@ -18,7 +20,7 @@ inline constexpr CursorStatus CUR_OUT_OF_MEMORY = -104;   // no memory for an en
 inline constexpr CursorStatus CUR_CRC_MISMATCH = -105;    // finished entry, CRC-32 differs
 
 // Positions go to the platform as signed 32-bit file offsets: anything that
-// would pass this fails instead of wrapping.
-inline constexpr std::uint32_t kMaxPosition = 0x7FFFFFFF;
+// would pass port::kMaxPosition fails instead of wrapping.
+using port::kMaxPosition;
 
 }  // namespace unzip

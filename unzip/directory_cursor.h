@@ -13,7 +13,7 @@ namespace unzip {
 
 struct EntryStream;  // unzip/entry_stream.h
 
-inline constexpr std::uint32_t kCentralNameSize = 260;  // 259 bytes plus terminator
+inline constexpr std::uint32_t kCentralNameSize = port::kMaxPath;  // 259 bytes plus terminator
 
 // ---- Records ---------------------------------------------------------------------
 

@@ -3,28 +3,18 @@
 // separator, a dot of "..", or a drive's colon.
 #include "unzip/root_paths.h"
 
-#include <cstdint>
 #include <cstring>
 
+#include "port/characters.h"
 #include "port/port.h"
 
 namespace unzip {
 namespace {
 
+using port::characterLength;
+using port::singleByteAt;
+
 bool isSeparator(char c) { return c == '/' || c == '\\'; }
-
-// Bytes taken by the character at path[at] of a text of `length` bytes: 2 for
-// a lead byte with a byte after it, otherwise 1 (a lead byte at the end
-// stands alone).
-std::size_t characterLength(const char* path, std::size_t at, std::size_t length) {
-  return port::isLeadByte(static_cast<std::uint8_t>(path[at])) && at + 1 < length ? 2 : 1;
-}
-
-// The character at path[at] when it is a single byte, else '\0' (no
-// double-byte character is a separator, a dot or a colon).
-char singleByteAt(const char* path, std::size_t at, std::size_t length) {
-  return characterLength(path, at, length) == 1 ? path[at] : '\0';
-}
 
 // Creates root + path[0, length) when it fits.
 void createJoined(const char* root, const char* path, std::size_t length) {

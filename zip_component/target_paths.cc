@@ -1,9 +1,9 @@
-// Character walking over code page texts, and the paths extractArchive builds.
+// The paths extractArchive builds, read by characters (port/characters.h).
 #include "zip_component/target_paths.h"
 
 #include <cstddef>
-#include <cstdint>
 
+#include "port/characters.h"
 #include "port/port.h"
 
 namespace zip_component {
@@ -11,11 +11,9 @@ namespace {
 
 constexpr char kSeparator = '\\';
 
-// Bytes taken by the character at `at`: 2 for a lead byte with a byte after
-// it, otherwise 1 (a lead byte at the very end stands alone).
+// Bytes taken by the character at text[at].
 std::size_t characterLength(const std::string& text, std::size_t at) {
-  const auto byte = static_cast<std::uint8_t>(text[at]);
-  return port::isLeadByte(byte) && at + 1 < text.size() ? 2 : 1;
+  return port::characterLength(text.data(), at, text.size());
 }
 
 bool isSeparatorAt(const std::string& text, std::size_t at, std::size_t length) {

@@ -4,6 +4,7 @@
 #include <new>
 
 #include "platform/win32/win32_platform.h"
+#include "port/characters.h"
 #include "port/port.h"
 
 namespace platform::win32 {
@@ -16,12 +17,8 @@ std::string programFolder() {
   DWORD length = GetModuleFileNameA(nullptr, path, MAX_PATH);
   if (length == 0 || length >= MAX_PATH) return {};
   std::size_t cut = std::string::npos;
-  for (std::size_t i = 0; i < length; ++i) {
-    if (port::isLeadByte(static_cast<std::uint8_t>(path[i])) && i + 1 < length) {
-      ++i;
-      continue;
-    }
-    if (path[i] == '\\') cut = i;
+  for (std::size_t at = 0; at < length; at += port::characterLength(path, at, length)) {
+    if (port::singleByteAt(path, at, length) == '\\') cut = at;
   }
   if (cut == std::string::npos) return {};
   // A drive root keeps its backslash: "C:\".

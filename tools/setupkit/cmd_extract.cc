@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 
+#include "port/characters.h"
 #include "port/port.h"
 #include "tools/setupkit/commands.h"
 #include "tools/setupkit/extract_failure_line.h"
@@ -51,12 +52,9 @@ class ConsoleComponentHost final : public zip_component::ComponentHost {
 // characters whole so that no trail byte is touched.
 std::string withWindowsSeparators(const char* path) {
   std::string text(path);
-  for (std::size_t at = 0; at < text.size(); ++at) {
-    if (port::isLeadByte(static_cast<std::uint8_t>(text[at])) && at + 1 < text.size()) {
-      ++at;
-    } else if (text[at] == '/') {
-      text[at] = '\\';
-    }
+  const std::size_t length = text.size();
+  for (std::size_t at = 0; at < length; at += port::characterLength(text.data(), at, length)) {
+    if (port::singleByteAt(text.data(), at, length) == '/') text[at] = '\\';
   }
   return text;
 }

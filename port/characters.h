@@ -1,0 +1,48 @@
+// Walking narrow code page texts by characters: a lead byte and the byte
+// after it are one character, every other byte is one, and a lead byte at
+// the very end of a text stands alone. So the trail byte of a double-byte
+// character (0x5C '\', 0x2E '.', 0x3A ':' among them) is never taken for a
+// character of its own.
+//
+// Two lead-byte tests: the system's code page (isLeadByte, port.h), for the
+// paths the system reads; and code page 936 itself, for texts that must be
+// code page 936 whatever the system (the product's entry names).
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "port/port.h"
+
+namespace port {
+
+// True for a lead byte of code page 936 (GBK): 0x81-0xFE.
+constexpr bool isCodePage936LeadByte(std::uint8_t byte) { return byte >= 0x81 && byte <= 0xFE; }
+
+namespace detail {
+template <typename LeadTest>
+constexpr std::size_t characterLengthBy(LeadTest isLead, const char* text, std::size_t at,
+                                        std::size_t length) {
+  return isLead(static_cast<std::uint8_t>(text[at])) && at + 1 < length ? 2 : 1;
+}
+}  // namespace detail
+
+// Bytes taken by the character at text[at] of a text of `length` bytes
+// (at < length), by the system's lead-byte test: 2 or 1.
+inline std::size_t characterLength(const char* text, std::size_t at, std::size_t length) {
+  return detail::characterLengthBy(isLeadByte, text, at, length);
+}
+
+// The same by code page 936's lead bytes.
+constexpr std::size_t codePage936CharacterLength(const char* text, std::size_t at,
+                                                 std::size_t length) {
+  return detail::characterLengthBy(isCodePage936LeadByte, text, at, length);
+}
+
+// The character at text[at] when it is a single byte, else '\0': no
+// double-byte character is a separator, a dot or a colon.
+inline char singleByteAt(const char* text, std::size_t at, std::size_t length) {
+  return characterLength(text, at, length) == 1 ? text[at] : '\0';
+}
+
+}  // namespace port
