@@ -343,6 +343,32 @@ std::string deflateAgainst(const std::string& dictionary, const std::string& byt
   return out;
 }
 
+// A last raw deflate block with fixed codes holding `literals` (each below
+// 144, so each code is 8 bits long): literal j's code ends in byte j + 1.
+std::string fixedLiterals(const std::string& literals) {
+  std::string out;
+  std::uint32_t bits = 0;
+  int count = 0;
+  auto put = [&](std::uint32_t value, int length) {  // LSB first
+    bits |= value << count;
+    count += length;
+    while (count >= 8) {
+      out += static_cast<char>(bits & 0xFF);
+      bits >>= 8;
+      count -= 8;
+    }
+  };
+  auto code = [&](std::uint32_t value, int length) {  // Huffman codes go MSB first
+    for (int bit = length - 1; bit >= 0; --bit) put((value >> bit) & 1, 1);
+  };
+  put(1, 1);  // the last block
+  put(1, 2);  // fixed codes
+  for (char c : literals) code(0x30u + static_cast<std::uint8_t>(c), 8);
+  code(0, 7);  // end of block
+  if (count > 0) out += static_cast<char>(bits & 0xFF);
+  return out;
+}
+
 // Deflate data that fail in ways the entry stream must report at the same
 // call as inflating straight into each piece does.
 struct StraightCase {
@@ -390,6 +416,22 @@ std::vector<StraightCase> straightCases() {
   cases.push_back({"distance too far back after a full piece",
                    deflateAgainst(dictionary, noise.substr(0, 5000) + dictionary), 6000, 0,
                    {5000, 2500, 4999, 5001}});
+  // The first input piece's last byte ends the code of the literal at
+  // 16,377 (the stored block's 5 + 10,000 bytes, then the fixed block's 3 bits
+  // and 8 bits a literal): a piece that ends there has zlib take that byte
+  // while looking past it, so the next call reads first and fails before it
+  // places the literal already decoded.
+  std::string literals;
+  for (std::size_t i = 0; i < 7000; ++i) literals += static_cast<char>(static_cast<std::uint8_t>(noise[i]) % 144);
+  cases.push_back({"source ends where the last literal code ends",
+                   storedBlock(noise.substr(0, 10000)) + fixedLiterals(literals), 17000, 16384,
+                   {16377, 16376, 16378}});
+  // The entry ends where the stored data fill the inflate buffer and the
+  // invalid block is the input piece's last byte: zlib looks past the full
+  // buffer for it as past the last full piece.
+  cases.push_back({"invalid block in the input piece's last byte after the declared size",
+                   storedBlock(noise.substr(0, 16378)) + kInvalidBlock, 16378, 0,
+                   {16378, 1000, 8189}});
   cases.push_back({"source ends with the first input piece",
                    storedBlock(whole) + storedBlock(first), 40000, 16384, {16379, 16380, 5000}});
   return cases;
