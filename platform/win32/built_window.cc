@@ -36,7 +36,7 @@ std::string describeLastError(const char* step) {
 // from the group's 48 x 48 images.
 HICON loadIcon(int size) {
   return static_cast<HICON>(LoadImageA(GetModuleHandleA(nullptr), "DEFAULT_ICON", IMAGE_ICON,
-                                       size, size, 0));
+                                       size, size, /*fuLoad=*/0));
 }
 
 }  // namespace
@@ -44,11 +44,7 @@ HICON loadIcon(int size) {
 BuiltWindow::BuiltWindow(Win32Platform& platform, const WindowDefinition& definition)
     : platform_(platform), state_(definition) {}
 
-BuiltWindow::~BuiltWindow() {
-  destroy();
-  if (bigIcon_ != nullptr) DestroyIcon(bigIcon_);
-  if (smallIcon_ != nullptr) DestroyIcon(smallIcon_);
-}
+BuiltWindow::~BuiltWindow() { destroy(); }
 
 void BuiltWindow::destroy() {
   if (alive()) DestroyWindow(top());
@@ -93,10 +89,10 @@ bool BuiltWindow::create(std::string* problem) {
     *problem = describeLastError("creating the window");
     return false;
   }
-  bigIcon_ = loadIcon(32);
-  smallIcon_ = loadIcon(16);
-  if (bigIcon_ != nullptr) SendMessageA(handle, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(bigIcon_));
-  if (smallIcon_ != nullptr) SendMessageA(handle, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(smallIcon_));
+  bigIcon_.reset(loadIcon(32));
+  smallIcon_.reset(loadIcon(16));
+  if (bigIcon_) SendMessageA(handle, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(bigIcon_.get()));
+  if (smallIcon_) SendMessageA(handle, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(smallIcon_.get()));
 
   std::vector<ElementState>& elements = state_.elements();
   for (std::size_t i = 1; i < elements.size(); ++i) {
@@ -109,8 +105,8 @@ bool BuiltWindow::create(std::string* problem) {
     if (control.parentId == window.id) continue;
     HWND child = elements_[i]->handle;
     SetParent(child, handleOf(control.parentId));
-    SetWindowPos(child, nullptr, control.geometry.left, control.geometry.top, control.geometry.width,
-                 control.geometry.height, SWP_NOZORDER | SWP_NOACTIVATE);
+    SetWindowPos(child, /*hWndInsertAfter=*/nullptr, control.geometry.left, control.geometry.top,
+                 control.geometry.width, control.geometry.height, SWP_NOZORDER | SWP_NOACTIVATE);
   }
   // Among siblings, an earlier control lies above a later one.
   for (std::size_t i = 1; i < elements.size(); ++i) {
@@ -121,7 +117,8 @@ bool BuiltWindow::create(std::string* problem) {
         break;
       }
     }
-    SetWindowPos(elements_[i]->handle, above, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    SetWindowPos(elements_[i]->handle, above, /*X=*/0, /*Y=*/0, /*cx=*/0, /*cy=*/0,
+                 SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
   }
   for (std::size_t i = 1; i < elements.size(); ++i) {
     bool shown = elements[i].visible && elements[i].kind != Kind::kZip;
@@ -156,8 +153,9 @@ bool BuiltWindow::createControl(std::size_t index, std::string* problem) {
   elements_.push_back(std::move(element));
   HWND handle = CreateWindowExA(styles.exStyle, windowClassName(), text.c_str(), style, control.geometry.left,
                                 control.geometry.top, control.geometry.width, control.geometry.height,
-                                top(), reinterpret_cast<HMENU>(static_cast<std::uintptr_t>(control.id)),
-                                GetModuleHandleA(nullptr), raw);
+                                /*hWndParent=*/top(),
+                                /*hMenu=*/reinterpret_cast<HMENU>(static_cast<std::uintptr_t>(control.id)),
+                                GetModuleHandleA(nullptr), /*lpParam=*/raw);
   if (handle == nullptr) {
     *problem = describeLastError((std::string("creating ") + control.definition->identifier).c_str());
     return false;
@@ -184,7 +182,8 @@ void BuiltWindow::apply(std::uint32_t elementId, std::int32_t number, Change cha
   switch (change) {
     case Change::kGeometry: {
       const Rect& g = element->geometry;
-      SetWindowPos(handle, nullptr, g.left, g.top, g.width, g.height, SWP_NOZORDER | SWP_NOACTIVATE);
+      SetWindowPos(handle, /*hWndInsertAfter=*/nullptr, g.left, g.top, g.width, g.height,
+                   SWP_NOZORDER | SWP_NOACTIVATE);
       break;
     }
     case Change::kVisibility:
@@ -198,7 +197,7 @@ void BuiltWindow::apply(std::uint32_t elementId, std::int32_t number, Change cha
       std::optional<std::int32_t> text =
           isWindow ? std::optional<std::int32_t>(window_property::kTitle) : captionProperty(element->kind);
       if (text == number) SetWindowTextA(handle, element->text(number).c_str());
-      InvalidateRect(handle, nullptr, FALSE);
+      InvalidateRect(handle, /*lpRect=*/nullptr, /*bErase=*/FALSE);
       break;
     }
     case Change::kNone:

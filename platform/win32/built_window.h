@@ -12,6 +12,7 @@
 #include "platform/control.h"
 #include "platform/platform.h"
 #include "platform/win32/gdi_canvas.h"
+#include "platform/win32/owned.h"
 #include "platform/window_state.h"
 
 namespace platform::win32 {
@@ -76,8 +77,8 @@ class BuiltWindow {
   WindowState state_;
   std::vector<std::unique_ptr<Element>> elements_;
   HWND lastFocus_ = nullptr;
-  HICON bigIcon_ = nullptr;
-  HICON smallIcon_ = nullptr;
+  Owned<Icon> bigIcon_;  // destroyed after the window, in the destructor's body
+  Owned<Icon> smallIcon_;
 };
 
 }  // namespace platform::win32

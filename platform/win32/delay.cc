@@ -9,7 +9,8 @@ bool Win32Platform::delay(std::int32_t milliseconds) {
   const DWORD span = static_cast<DWORD>(milliseconds);
   for (;;) {
     MSG message;
-    while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
+    while (PeekMessageA(&message, /*hWnd=*/nullptr, /*wMsgFilterMin=*/0, /*wMsgFilterMax=*/0,
+                        PM_REMOVE)) {
       if (message.message == WM_QUIT) {
         PostQuitMessage(static_cast<int>(message.wParam));  // left for the message loop
         return false;
@@ -20,7 +21,8 @@ bool Win32Platform::delay(std::int32_t milliseconds) {
     }
     const DWORD elapsed = GetTickCount() - start;  // wraps correctly
     if (elapsed >= span) return true;
-    MsgWaitForMultipleObjects(0, nullptr, FALSE, span - elapsed, QS_ALLINPUT);
+    MsgWaitForMultipleObjects(/*nCount=*/0, /*pHandles=*/nullptr, /*fWaitAll=*/FALSE,
+                              span - elapsed, QS_ALLINPUT);
   }
 }
 

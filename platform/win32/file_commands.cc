@@ -29,8 +29,11 @@ bool Win32Platform::deleteFile(const char* path) {
 }
 
 std::optional<std::uint64_t> Win32Platform::freeSpace(const char* directory) {
-  ULARGE_INTEGER available, total, totalFree;
-  if (!GetDiskFreeSpaceExA(directory, &available, &total, &totalFree)) return std::nullopt;
+  ULARGE_INTEGER available;
+  if (!GetDiskFreeSpaceExA(directory, &available, /*lpTotalNumberOfBytes=*/nullptr,
+                           /*lpTotalNumberOfFreeBytes=*/nullptr)) {
+    return std::nullopt;
+  }
   return available.QuadPart;
 }
 

@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "platform/win32/owned.h"
 #include "platform/win32/win32_platform.h"
 
 namespace platform::win32 {
@@ -31,17 +32,15 @@ std::optional<std::string> Win32Platform::browseForFolder(const char* title) {
   info.pszDisplayName = displayName;
   info.lpszTitle = title == nullptr ? "" : title;
   info.ulFlags = BIF_EDITBOX;  // folders only; no folder preselected
-  PIDLIST_ABSOLUTE item = SHBrowseForFolderA(&info);
+  const Owned<ShellMemory<PIDLIST_ABSOLUTE>> item(SHBrowseForFolderA(&info));
 
   for (HWND window : disabled) {
     if (IsWindow(window)) EnableWindow(window, TRUE);
   }
   if (owner != nullptr && IsWindow(owner)) SetActiveWindow(owner);
-  if (item == nullptr) return std::nullopt;
+  if (!item) return std::nullopt;
   char path[MAX_PATH] = {};
-  BOOL hasPath = SHGetPathFromIDListA(item, path);
-  CoTaskMemFree(item);
-  if (!hasPath) return std::nullopt;
+  if (!SHGetPathFromIDListA(item.get(), path)) return std::nullopt;
   return std::string(path);
 }
 

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <memory>
+#include <utility>
 
 namespace platform::win32 {
 namespace {
@@ -45,18 +46,15 @@ bool complete(const PixelView& pixels) {
 
 class GdiImage final : public CanvasImage {
  public:
-  GdiImage(HBITMAP bitmap, std::int32_t width, std::int32_t height)
-      : bitmap_(bitmap), width_(width), height_(height) {}
-  ~GdiImage() override { DeleteObject(bitmap_); }
-  GdiImage(const GdiImage&) = delete;
-  GdiImage& operator=(const GdiImage&) = delete;
+  GdiImage(Owned<GdiObject<HBITMAP>> bitmap, std::int32_t width, std::int32_t height)
+      : bitmap_(std::move(bitmap)), width_(width), height_(height) {}
 
   std::int32_t width() const override { return width_; }
   std::int32_t height() const override { return height_; }
-  HBITMAP bitmap() const { return bitmap_; }
+  HBITMAP bitmap() const { return bitmap_.get(); }
 
  private:
-  HBITMAP bitmap_;
+  Owned<GdiObject<HBITMAP>> bitmap_;
   std::int32_t width_;
   std::int32_t height_;
 };
@@ -68,10 +66,9 @@ GdiCanvas::GdiCanvas(HDC dc, HDC screen, std::int32_t width, std::int32_t height
 
 void GdiCanvas::fill(const Rect& area, Colour colour) {
   RECT rect = toRect(area);
-  HBRUSH brush = CreateSolidBrush(colour);
-  if (brush == nullptr) return;
-  FillRect(dc_, &rect, brush);
-  DeleteObject(brush);
+  const Owned<GdiObject<HBRUSH>> brush(CreateSolidBrush(colour));
+  if (!brush) return;
+  FillRect(dc_, &rect, brush.get());
 }
 
 void GdiCanvas::drawText(const Rect& area, std::string_view text, Colour colour,
@@ -82,8 +79,10 @@ void GdiCanvas::drawText(const Rect& area, std::string_view text, Colour colour,
   SetTextColor(dc_, colour);
   RECT rect = toRect(area);
   OffsetRect(&rect, layout.shiftX, layout.shiftY);
-  HRGN clip = CreateRectRgn(area.left, area.top, area.left + area.width, area.top + area.height);
-  SelectClipRgn(dc_, clip);
+  // The context keeps a copy of the clip region, so this one may go at once.
+  const Owned<GdiObject<HRGN>> clip(
+      CreateRectRgn(area.left, area.top, area.left + area.width, area.top + area.height));
+  SelectClipRgn(dc_, clip.get());
   auto length = static_cast<int>(text.size());
   UINT flags = DT_NOPREFIX | horizontalFlag(layout.horizontal);
   if (!layout.wordWrap) {
@@ -101,7 +100,6 @@ void GdiCanvas::drawText(const Rect& area, std::string_view text, Colour colour,
     DrawTextA(dc_, text.data(), length, &rect, flags | DT_WORDBREAK);
   }
   SelectClipRgn(dc_, nullptr);
-  if (clip != nullptr) DeleteObject(clip);
   SelectObject(dc_, previousFont);
 }
 
@@ -113,34 +111,30 @@ std::unique_ptr<CanvasImage> GdiCanvas::makeImage(const PixelView& pixels) {
   if (!complete(pixels)) return nullptr;
   // Compatible with the screen, not with the memory context (whose own
   // first bitmap is monochrome).
-  HBITMAP bitmap = CreateCompatibleBitmap(screen_, pixels.width, pixels.height);
-  if (bitmap == nullptr) return nullptr;
+  Owned<GdiObject<HBITMAP>> bitmap(CreateCompatibleBitmap(screen_, pixels.width, pixels.height));
+  if (!bitmap) return nullptr;
   BITMAPINFO info = topDownInfo(pixels);
-  int rows = SetDIBits(screen_, bitmap, 0, static_cast<UINT>(pixels.height), pixels.pixels.data(),
-                       &info, DIB_RGB_COLORS);
-  if (rows != pixels.height) {
-    DeleteObject(bitmap);
-    return nullptr;
-  }
-  return std::make_unique<GdiImage>(bitmap, pixels.width, pixels.height);
+  int rows = SetDIBits(screen_, bitmap.get(), /*start=*/0, static_cast<UINT>(pixels.height),
+                       pixels.pixels.data(), &info, DIB_RGB_COLORS);
+  if (rows != pixels.height) return nullptr;
+  return std::make_unique<GdiImage>(std::move(bitmap), pixels.width, pixels.height);
 }
 
 void GdiCanvas::drawImage(const CanvasImage& image, std::int32_t x, std::int32_t y) {
   const auto& gdiImage = static_cast<const GdiImage&>(image);
-  HDC source = CreateCompatibleDC(dc_);
-  if (source == nullptr) return;
-  HGDIOBJ previous = SelectObject(source, gdiImage.bitmap());
-  BitBlt(dc_, x, y, gdiImage.width(), gdiImage.height(), source, 0, 0, SRCCOPY);
-  SelectObject(source, previous);
-  DeleteDC(source);
+  const Owned<MemoryDc> source(CreateCompatibleDC(dc_));
+  if (!source) return;
+  HGDIOBJ previous = SelectObject(source.get(), gdiImage.bitmap());
+  BitBlt(dc_, x, y, gdiImage.width(), gdiImage.height(), source.get(), /*x1=*/0, /*y1=*/0, SRCCOPY);
+  SelectObject(source.get(), previous);  // the image's bitmap out again before the context goes
 }
 
 void GdiCanvas::drawPixels(const PixelView& pixels, const Rect& area) {
   if (!complete(pixels) || area.width <= 0 || area.height <= 0) return;
   BITMAPINFO info = topDownInfo(pixels);
   SetStretchBltMode(dc_, COLORONCOLOR);
-  StretchDIBits(dc_, area.left, area.top, area.width, area.height, 0, 0, pixels.width,
-                pixels.height, pixels.pixels.data(), &info, DIB_RGB_COLORS, SRCCOPY);
+  StretchDIBits(dc_, area.left, area.top, area.width, area.height, /*xSrc=*/0, /*ySrc=*/0,
+                pixels.width, pixels.height, pixels.pixels.data(), &info, DIB_RGB_COLORS, SRCCOPY);
 }
 
 // ---- OffScreenImage -----------------------------------------------------------------
@@ -148,30 +142,27 @@ void GdiCanvas::drawPixels(const PixelView& pixels, const Rect& area) {
 OffScreenImage::~OffScreenImage() { release(); }
 
 void OffScreenImage::release() {
-  if (dc_ != nullptr) {
-    if (previous_ != nullptr) SelectObject(dc_, previous_);
-    DeleteDC(dc_);
-  }
-  if (bitmap_ != nullptr) DeleteObject(bitmap_);
-  dc_ = nullptr;
-  bitmap_ = nullptr;
+  // The bitmap out of the context first, then the context, then the bitmap.
+  if (dc_ && previous_ != nullptr) SelectObject(dc_.get(), previous_);
+  dc_.reset();
+  bitmap_.reset();
   previous_ = nullptr;
   width_ = height_ = 0;
 }
 
 HDC OffScreenImage::prepare(HDC screen, std::int32_t width, std::int32_t height) {
-  if (dc_ != nullptr && width == width_ && height == height_) return dc_;
+  if (dc_ && width == width_ && height == height_) return dc_.get();
   release();
-  dc_ = CreateCompatibleDC(screen);
-  bitmap_ = CreateCompatibleBitmap(screen, width, height);
-  if (dc_ == nullptr || bitmap_ == nullptr) {
+  dc_.reset(CreateCompatibleDC(screen));
+  bitmap_.reset(CreateCompatibleBitmap(screen, width, height));
+  if (!dc_ || !bitmap_) {
     release();
     return nullptr;
   }
-  previous_ = SelectObject(dc_, bitmap_);
+  previous_ = SelectObject(dc_.get(), bitmap_.get());
   width_ = width;
   height_ = height;
-  return dc_;
+  return dc_.get();
 }
 
 }  // namespace platform::win32

@@ -6,6 +6,7 @@
 #include <windows.h>
 
 #include "platform/canvas.h"
+#include "platform/win32/owned.h"
 
 namespace platform::win32 {
 
@@ -49,8 +50,10 @@ class OffScreenImage {
  private:
   void release();
 
-  HDC dc_ = nullptr;
-  HBITMAP bitmap_ = nullptr;
+  // Declared before the context, so it goes after it: a bitmap still
+  // selected into a context cannot be deleted.
+  Owned<GdiObject<HBITMAP>> bitmap_;
+  Owned<MemoryDc> dc_;
   HGDIOBJ previous_ = nullptr;
   std::int32_t width_ = 0;
   std::int32_t height_ = 0;
@@ -68,7 +71,7 @@ void paintOffScreen(HWND window, HDC target, HFONT font, OffScreenImage& image,
   if (memory == nullptr) return;
   GdiCanvas canvas(memory, target, client.right, client.bottom, font);
   paint(canvas);
-  BitBlt(target, 0, 0, client.right, client.bottom, memory, 0, 0, SRCCOPY);
+  BitBlt(target, /*x=*/0, /*y=*/0, client.right, client.bottom, memory, /*x1=*/0, /*y1=*/0, SRCCOPY);
 }
 
 }  // namespace platform::win32

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/win32/owned.h"
 #include "platform/win32/win32_platform.h"
 
 namespace platform::win32 {
@@ -14,31 +15,30 @@ bool Win32Platform::runProgram(const char* commandLine, bool wait) {
   startup.cb = sizeof startup;
   startup.dwFlags = STARTF_USESHOWWINDOW;
   startup.wShowWindow = SW_SHOWNORMAL;
-  PROCESS_INFORMATION process{};
-  if (!CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
-                      &startup, &process)) {
+  PROCESS_INFORMATION started{};
+  if (!CreateProcessA(/*lpApplicationName=*/nullptr, line.data(), /*lpProcessAttributes=*/nullptr,
+                      /*lpThreadAttributes=*/nullptr, /*bInheritHandles=*/FALSE,
+                      /*dwCreationFlags=*/0, /*lpEnvironment=*/nullptr,
+                      /*lpCurrentDirectory=*/nullptr, &startup, &started)) {
     return false;
   }
+  const Owned<KernelObject> process(started.hProcess), thread(started.hThread);
   if (wait) {
-    WaitForSingleObject(process.hProcess, INFINITE);
+    WaitForSingleObject(process.get(), INFINITE);
   } else {
-    WaitForInputIdle(process.hProcess, 1000);  // WAIT_FAILED for a console program
+    WaitForInputIdle(process.get(), /*dwMilliseconds=*/1000);  // WAIT_FAILED for a console program
   }
-  CloseHandle(process.hThread);
-  CloseHandle(process.hProcess);
   return true;
 }
 
 bool Win32Platform::isElevated() {
-  HANDLE token = nullptr;
-  if (!OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &token)) return false;
+  Owned<KernelObject> token;
+  if (!OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, token.out())) return false;
   TOKEN_ELEVATION elevation{};
   DWORD size = 0;
-  const bool elevated = GetTokenInformation(token, TokenElevation, &elevation, sizeof elevation,
-                                            &size) != FALSE &&
-                        elevation.TokenIsElevated != 0;
-  CloseHandle(token);
-  return elevated;
+  return GetTokenInformation(token.get(), TokenElevation, &elevation, sizeof elevation, &size) !=
+             FALSE &&
+         elevation.TokenIsElevated != 0;
 }
 
 }  // namespace platform::win32

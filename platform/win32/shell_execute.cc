@@ -9,60 +9,42 @@
 
 #include <string>
 
+#include "platform/win32/owned.h"
 #include "platform/win32/win32_platform.h"
 #include "port/port.h"
 
 namespace platform::win32 {
 namespace {
 
-// Releases a COM interface when it leaves scope.
-template <typename T>
-struct Held {
-  T* p = nullptr;
-  ~Held() {
-    if (p != nullptr) p->Release();
-  }
-  void** out() { return reinterpret_cast<void**>(&p); }
-};
-
-// A BSTR for a VARIANT, freed by VariantClear.
-VARIANT textVariant(const std::wstring& text) {
-  VARIANT value;
-  VariantInit(&value);
-  value.vt = VT_BSTR;
-  value.bstrVal = SysAllocString(text.c_str());
-  return value;
-}
-
-bool desktopShell(Held<IShellDispatch2>* shell) {
-  Held<IShellWindows> windows;
-  if (FAILED(CoCreateInstance(CLSID_ShellWindows, nullptr, CLSCTX_LOCAL_SERVER, IID_IShellWindows,
-                              windows.out()))) {
+bool desktopShell(ComPtr<IShellDispatch2>* shell) {
+  ComPtr<IShellWindows> windows;
+  if (FAILED(CoCreateInstance(CLSID_ShellWindows, /*pUnkOuter=*/nullptr, CLSCTX_LOCAL_SERVER,
+                              IID_IShellWindows, windows.outVoid()))) {
     return false;
   }
   VARIANT empty;
   VariantInit(&empty);
   long desktopWindow = 0;
-  Held<IDispatch> desktop;
-  if (windows.p->FindWindowSW(&empty, &empty, SWC_DESKTOP, &desktopWindow, SWFO_NEEDDISPATCH,
-                              &desktop.p) != S_OK ||
-      desktop.p == nullptr) {
+  ComPtr<IDispatch> desktop;
+  if (windows->FindWindowSW(/*pvarLoc=*/&empty, /*pvarLocRoot=*/&empty, SWC_DESKTOP, &desktopWindow,
+                            SWFO_NEEDDISPATCH, desktop.out()) != S_OK ||
+      !desktop) {
     return false;
   }
-  Held<IServiceProvider> services;
-  Held<IShellBrowser> browser;
-  Held<IShellView> view;
-  Held<IDispatch> background;
-  Held<IShellFolderViewDual> folderView;
-  Held<IDispatch> application;
-  return SUCCEEDED(desktop.p->QueryInterface(IID_IServiceProvider, services.out())) &&
-         SUCCEEDED(services.p->QueryService(SID_STopLevelBrowser, IID_IShellBrowser,
-                                            browser.out())) &&
-         SUCCEEDED(browser.p->QueryActiveShellView(&view.p)) &&
-         SUCCEEDED(view.p->GetItemObject(SVGIO_BACKGROUND, IID_IDispatch, background.out())) &&
-         SUCCEEDED(background.p->QueryInterface(IID_IShellFolderViewDual, folderView.out())) &&
-         SUCCEEDED(folderView.p->get_Application(&application.p)) &&
-         SUCCEEDED(application.p->QueryInterface(IID_IShellDispatch2, shell->out()));
+  ComPtr<IServiceProvider> services;
+  ComPtr<IShellBrowser> browser;
+  ComPtr<IShellView> view;
+  ComPtr<IDispatch> background;
+  ComPtr<IShellFolderViewDual> folderView;
+  ComPtr<IDispatch> application;
+  return SUCCEEDED(desktop->QueryInterface(IID_IServiceProvider, services.outVoid())) &&
+         SUCCEEDED(services->QueryService(SID_STopLevelBrowser, IID_IShellBrowser,
+                                          browser.outVoid())) &&
+         SUCCEEDED(browser->QueryActiveShellView(view.out())) &&
+         SUCCEEDED(view->GetItemObject(SVGIO_BACKGROUND, IID_IDispatch, background.outVoid())) &&
+         SUCCEEDED(background->QueryInterface(IID_IShellFolderViewDual, folderView.outVoid())) &&
+         SUCCEEDED(folderView->get_Application(application.out())) &&
+         SUCCEEDED(application->QueryInterface(IID_IShellDispatch2, shell->outVoid()));
 }
 
 }  // namespace
@@ -72,24 +54,17 @@ bool Win32Platform::runProgramAsUser(const char* program) {
   if (program == nullptr || !port::current().pathExists(program)) return false;
   const std::wstring file = wideFromAnsi(program);
   if (file.empty()) return false;
-  Held<IShellDispatch2> shell;
+  ComPtr<IShellDispatch2> shell;
   if (!desktopShell(&shell)) return false;
   char current[MAX_PATH] = {};
   GetCurrentDirectoryA(MAX_PATH, current);
-  BSTR fileText = SysAllocString(file.c_str());
-  VARIANT arguments = textVariant(L"");
-  VARIANT directory = textVariant(wideFromAnsi(current));
-  VARIANT operation = textVariant(L"open");
-  VARIANT show;
-  VariantInit(&show);
-  show.vt = VT_I4;
-  show.lVal = SW_SHOWNORMAL;
-  const bool started = SUCCEEDED(shell.p->ShellExecute(fileText, arguments, directory, operation, show));
-  SysFreeString(fileText);
-  VariantClear(&arguments);
-  VariantClear(&directory);
-  VariantClear(&operation);
-  return started;
+  const Owned<SystemString> fileText(SysAllocString(file.c_str()));
+  const OwnedVariant arguments = OwnedVariant::text(L"");
+  const OwnedVariant directory = OwnedVariant::text(wideFromAnsi(current));
+  const OwnedVariant operation = OwnedVariant::text(L"open");
+  const OwnedVariant show = OwnedVariant::integer(SW_SHOWNORMAL);
+  return SUCCEEDED(shell->ShellExecute(fileText.get(), arguments.get(), directory.get(),
+                                       operation.get(), show.get()));
 }
 
 }  // namespace platform::win32

@@ -83,7 +83,7 @@ bool Win32Platform::preTranslate(const MSG& message) {
     switch (message.wParam) {
       case VK_ESCAPE:
         if (!settings.logical(window_property::kEscCloses)) return false;
-        PostMessageA(root, WM_CLOSE, 0, 0);
+        PostMessageA(root, WM_CLOSE, /*wParam=*/0, /*lParam=*/0);
         return true;
       case VK_TAB:
         if (HWND first = window->firstTabStop()) SetFocus(first);
@@ -101,7 +101,7 @@ bool Win32Platform::preTranslate(const MSG& message) {
 int Win32Platform::runMessageLoop() {
   MSG message;
   for (;;) {
-    BOOL got = GetMessageA(&message, nullptr, 0, 0);
+    BOOL got = GetMessageA(&message, /*hWnd=*/nullptr, /*wMsgFilterMin=*/0, /*wMsgFilterMax=*/0);
     if (got == 0) return static_cast<int>(message.wParam);
     if (got == -1) return 1;
     if (preTranslate(message)) continue;

@@ -187,7 +187,7 @@ void BuiltWindow::react(Element& element, const InputEvent& event) {
   const ElementState& state = state_.elements()[element.index];
   Reaction reaction = element.behaviour->react(event, state);
   if (reaction.redraw) {
-    InvalidateRect(window, nullptr, FALSE);
+    InvalidateRect(window, /*lpRect=*/nullptr, /*bErase=*/FALSE);
     UpdateWindow(window);
   }
   if (reaction.capture == Capture::kTake && GetCapture() != window) SetCapture(window);

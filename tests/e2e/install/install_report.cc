@@ -23,46 +23,57 @@
 #include <cstring>
 #include <string>
 
+#include "platform/win32/owned.h"
+
 namespace {
+
+using platform::win32::ComPtr;
+using platform::win32::FileObject;
+using platform::win32::FileSearch;
+using platform::win32::KernelObject;
+using platform::win32::Owned;
+
+// Prints the shell link FILE's fields; false when it cannot be loaded.
+bool printShortcut(const wchar_t* file) {
+  ComPtr<IShellLinkA> link;
+  ComPtr<IPersistFile> persist;
+  if (FAILED(CoCreateInstance(CLSID_ShellLink, /*pUnkOuter=*/nullptr, CLSCTX_INPROC_SERVER,
+                              IID_IShellLinkA, link.outVoid())) ||
+      FAILED(link->QueryInterface(IID_IPersistFile, persist.outVoid())) ||
+      FAILED(persist->Load(file, STGM_READ))) {
+    return false;
+  }
+  char text[MAX_PATH * 2] = {};
+  link->GetPath(text, sizeof text, /*pfd=*/nullptr, SLGP_RAWPATH);
+  std::printf("target=%s\n", text);
+  text[0] = '\0';
+  link->GetWorkingDirectory(text, sizeof text);
+  std::printf("directory=%s\n", text);
+  text[0] = '\0';
+  link->GetDescription(text, sizeof text);
+  std::printf("description=%s\n", text);
+  text[0] = '\0';
+  link->GetArguments(text, sizeof text);
+  std::printf("arguments=%s\n", text);
+  int show = 0;
+  link->GetShowCmd(&show);
+  std::printf("show=%d\n", show);
+  return true;
+}
 
 int reportShortcut(const char* file) {
   if (FAILED(CoInitialize(nullptr))) return 1;
-  IShellLinkA* link = nullptr;
-  IPersistFile* persist = nullptr;
-  int status = 1;
   wchar_t wide[MAX_PATH] = {};
-  MultiByteToWideChar(CP_ACP, 0, file, -1, wide, MAX_PATH);
-  if (SUCCEEDED(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkA,
-                                 reinterpret_cast<void**>(&link))) &&
-      SUCCEEDED(link->QueryInterface(IID_IPersistFile, reinterpret_cast<void**>(&persist))) &&
-      SUCCEEDED(persist->Load(wide, STGM_READ))) {
-    char text[MAX_PATH * 2] = {};
-    link->GetPath(text, sizeof text, nullptr, SLGP_RAWPATH);
-    std::printf("target=%s\n", text);
-    text[0] = '\0';
-    link->GetWorkingDirectory(text, sizeof text);
-    std::printf("directory=%s\n", text);
-    text[0] = '\0';
-    link->GetDescription(text, sizeof text);
-    std::printf("description=%s\n", text);
-    text[0] = '\0';
-    link->GetArguments(text, sizeof text);
-    std::printf("arguments=%s\n", text);
-    int show = 0;
-    link->GetShowCmd(&show);
-    std::printf("show=%d\n", show);
-    status = 0;
-  }
-  if (persist != nullptr) persist->Release();
-  if (link != nullptr) link->Release();
+  MultiByteToWideChar(CP_ACP, /*dwFlags=*/0, file, /*cbMultiByte=*/-1, wide, MAX_PATH);
+  const bool printed = printShortcut(wide);
   CoUninitialize();
-  return status;
+  return printed ? 0 : 1;
 }
 
 void reportAttributes(const std::string& directory) {
   WIN32_FIND_DATAA found;
-  HANDLE search = FindFirstFileA((directory + "\\*").c_str(), &found);
-  if (search == INVALID_HANDLE_VALUE) return;
+  const Owned<FileSearch> search(FindFirstFileA((directory + "\\*").c_str(), &found));
+  if (!search) return;
   do {
     if (std::strcmp(found.cFileName, ".") == 0 || std::strcmp(found.cFileName, "..") == 0) continue;
     const std::string path = directory + "\\" + found.cFileName;
@@ -71,8 +82,7 @@ void reportAttributes(const std::string& directory) {
     } else {
       std::printf("attributes=%02lx %s\n", GetFileAttributesA(path.c_str()), path.c_str());
     }
-  } while (FindNextFileA(search, &found));
-  FindClose(search);
+  } while (FindNextFileA(search.get(), &found));
 }
 
 BOOL CALLBACK printStatic(HWND child, LPARAM) {
@@ -93,16 +103,16 @@ int reportMessage(const char* title) {
 
 // The snapshot's entry for the process with `id`, or for the program `name`.
 bool findProcess(DWORD id, const char* name, PROCESSENTRY32* entry) {
-  HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
-  if (snapshot == INVALID_HANDLE_VALUE) return false;
+  const Owned<FileObject> snapshot(CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, /*th32ProcessID=*/0));
+  if (!snapshot) return false;
   entry->dwSize = sizeof *entry;
-  bool found = false;
-  for (BOOL more = Process32First(snapshot, entry); more; more = Process32Next(snapshot, entry)) {
-    found = name != nullptr ? lstrcmpiA(entry->szExeFile, name) == 0 : entry->th32ProcessID == id;
-    if (found) break;
+  for (BOOL more = Process32First(snapshot.get(), entry); more;
+       more = Process32Next(snapshot.get(), entry)) {
+    if (name != nullptr ? lstrcmpiA(entry->szExeFile, name) == 0 : entry->th32ProcessID == id) {
+      return true;
+    }
   }
-  CloseHandle(snapshot);
-  return found;
+  return false;
 }
 
 int reportParent(const char* program) {
@@ -116,15 +126,15 @@ int reportParent(const char* program) {
 int reportMemory(const char* program) {
   PROCESSENTRY32 entry;
   if (!findProcess(0, program, &entry)) return 1;
-  HANDLE process = OpenProcess(PROCESS_QUERY_INFORMATION | PROCESS_VM_READ, FALSE,
-                               entry.th32ProcessID);
-  if (process == nullptr) return 1;
+  const Owned<KernelObject> process(OpenProcess(PROCESS_QUERY_INFORMATION | PROCESS_VM_READ,
+                                               /*bInheritHandle=*/FALSE, entry.th32ProcessID));
+  if (!process) return 1;
   PROCESS_MEMORY_COUNTERS_EX counters{};
   counters.cb = sizeof counters;
-  const BOOL got = GetProcessMemoryInfo(process, reinterpret_cast<PROCESS_MEMORY_COUNTERS*>(&counters),
-                                        sizeof counters);
-  CloseHandle(process);
-  if (!got) return 1;
+  if (!GetProcessMemoryInfo(process.get(), reinterpret_cast<PROCESS_MEMORY_COUNTERS*>(&counters),
+                            sizeof counters)) {
+    return 1;
+  }
   std::printf("private=%lu peak_private=%lu working_set=%lu peak_working_set=%lu\n",
               static_cast<unsigned long>(counters.PrivateUsage),
               static_cast<unsigned long>(counters.PeakPagefileUsage),

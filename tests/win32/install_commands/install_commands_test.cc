@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "platform/win32/owned.h"
 #include "platform/win32/win32_platform.h"
 #include "support/scratch_dir.h"
 
@@ -100,14 +101,14 @@ TEST_F(InstallCommandsTest, AShortcutIsSavedWithTheGivenFieldsOnly) {
   const std::string folder = dir.child("");
   EXPECT_TRUE(platform_.createShortcut(file.c_str(), target.c_str(), "Brisolan", "", folder.c_str()));
 
-  IShellLinkA* link = nullptr;
-  IPersistFile* persist = nullptr;
-  ASSERT_TRUE(SUCCEEDED(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER,
-                                         IID_IShellLinkA, reinterpret_cast<void**>(&link))));
-  ASSERT_TRUE(SUCCEEDED(link->QueryInterface(IID_IPersistFile, reinterpret_cast<void**>(&persist))));
+  ComPtr<IShellLinkA> link;
+  ComPtr<IPersistFile> persist;
+  ASSERT_TRUE(SUCCEEDED(CoCreateInstance(CLSID_ShellLink, /*pUnkOuter=*/nullptr,
+                                         CLSCTX_INPROC_SERVER, IID_IShellLinkA, link.outVoid())));
+  ASSERT_TRUE(SUCCEEDED(link->QueryInterface(IID_IPersistFile, persist.outVoid())));
   ASSERT_TRUE(SUCCEEDED(persist->Load(wideFromAnsi(file.c_str()).c_str(), STGM_READ)));
   char text[MAX_PATH] = {};
-  link->GetPath(text, sizeof text, nullptr, SLGP_RAWPATH);
+  link->GetPath(text, sizeof text, /*pfd=*/nullptr, SLGP_RAWPATH);
   EXPECT_STREQ(text, target.c_str());
   link->GetDescription(text, sizeof text);
   EXPECT_STREQ(text, "Brisolan");
@@ -118,8 +119,6 @@ TEST_F(InstallCommandsTest, AShortcutIsSavedWithTheGivenFieldsOnly) {
   WORD hotkey = 1;
   link->GetHotkey(&hotkey);
   EXPECT_EQ(hotkey, 0);
-  persist->Release();
-  link->Release();
   // A folder that is not there: nothing saved.
   EXPECT_FALSE(platform_.createShortcut(dir.child("Missing\\Brisolan.lnk").c_str(), target.c_str(),
                                         "Brisolan", "", folder.c_str()));

@@ -1,0 +1,172 @@
+// Owners for what Windows hands out: each frees its object when it leaves
+// scope, so no path out of a function forgets one.
+//
+//   Owned<KernelObject> token;            // CloseHandle
+//   OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, token.out());
+//   ComPtr<IShellLinkA> link;             // Release
+//   CoCreateInstance(..., IID_IShellLinkA, link.outVoid());
+//
+// Header only, for the platform and for the Windows test programs alike.
+#pragma once
+
+#include <windows.h>
+#include <oleauto.h>
+
+#include <string>
+#include <utility>
+
+namespace platform::win32 {
+
+// Owned<Kind>: one object of a kind below, freed by Kind::free unless empty.
+template <typename Kind>
+class Owned {
+ public:
+  using Type = typename Kind::Type;
+
+  Owned() = default;
+  explicit Owned(Type value) : value_(value) {}
+  ~Owned() { reset(); }
+  Owned(Owned&& other) noexcept : value_(other.release()) {}
+  Owned& operator=(Owned&& other) noexcept {
+    if (this != &other) reset(other.release());
+    return *this;
+  }
+  Owned(const Owned&) = delete;
+  Owned& operator=(const Owned&) = delete;
+
+  Type get() const { return value_; }
+  explicit operator bool() const { return value_ != Kind::empty(); }
+  // For a call that writes the object through a pointer; frees the one held.
+  Type* out() {
+    reset();
+    return &value_;
+  }
+  void reset(Type value = Kind::empty()) {
+    if (value_ != Kind::empty()) Kind::free(value_);
+    value_ = value;
+  }
+  // Gives the object up without freeing it.
+  Type release() { return std::exchange(value_, Kind::empty()); }
+
+ private:
+  Type value_ = Kind::empty();
+};
+
+// A process, thread, token or event handle.
+struct KernelObject {
+  using Type = HANDLE;
+  static Type empty() { return nullptr; }
+  static void free(Type handle) { CloseHandle(handle); }
+};
+
+// A file or snapshot handle, whose failure value is INVALID_HANDLE_VALUE.
+struct FileObject {
+  using Type = HANDLE;
+  static Type empty() { return INVALID_HANDLE_VALUE; }
+  static void free(Type handle) { CloseHandle(handle); }
+};
+
+// A FindFirstFile search.
+struct FileSearch {
+  using Type = HANDLE;
+  static Type empty() { return INVALID_HANDLE_VALUE; }
+  static void free(Type handle) { FindClose(handle); }
+};
+
+// A brush, bitmap, region or font made by the program (not a stock object);
+// it must not be selected into a device context when it goes.
+template <typename Handle>
+struct GdiObject {
+  using Type = Handle;
+  static Type empty() { return nullptr; }
+  static void free(Type object) { DeleteObject(object); }
+};
+
+// A memory device context (CreateCompatibleDC).
+struct MemoryDc {
+  using Type = HDC;
+  static Type empty() { return nullptr; }
+  static void free(Type dc) { DeleteDC(dc); }
+};
+
+// An icon loaded at a size of its own (LoadImage without LR_SHARED).
+struct Icon {
+  using Type = HICON;
+  static Type empty() { return nullptr; }
+  static void free(Type icon) { DestroyIcon(icon); }
+};
+
+// Memory the shell allocated for the caller (an item id list).
+template <typename Pointer>
+struct ShellMemory {
+  using Type = Pointer;
+  static Type empty() { return nullptr; }
+  static void free(Type memory) { CoTaskMemFree(memory); }
+};
+
+// An automation string.
+struct SystemString {
+  using Type = BSTR;
+  static Type empty() { return nullptr; }
+  static void free(Type text) { SysFreeString(text); }
+};
+
+// A COM interface pointer, released when it goes.
+template <typename Interface>
+class ComPtr {
+ public:
+  ComPtr() = default;
+  ~ComPtr() { reset(); }
+  ComPtr(const ComPtr&) = delete;
+  ComPtr& operator=(const ComPtr&) = delete;
+
+  Interface* get() const { return pointer_; }
+  Interface* operator->() const { return pointer_; }
+  explicit operator bool() const { return pointer_ != nullptr; }
+  // For a call that returns the interface through a pointer.
+  Interface** out() {
+    reset();
+    return &pointer_;
+  }
+  // The same for calls typed void** (CoCreateInstance, QueryInterface).
+  void** outVoid() { return reinterpret_cast<void**>(out()); }
+  void reset() {
+    if (pointer_ != nullptr) pointer_->Release();
+    pointer_ = nullptr;
+  }
+
+ private:
+  Interface* pointer_ = nullptr;
+};
+
+// A VARIANT, cleared (its string freed) when it goes.
+class OwnedVariant {
+ public:
+  OwnedVariant() { VariantInit(&value_); }
+  ~OwnedVariant() { VariantClear(&value_); }
+  OwnedVariant(const OwnedVariant&) = delete;
+  OwnedVariant& operator=(const OwnedVariant&) = delete;
+
+  static OwnedVariant text(const std::wstring& text) {
+    OwnedVariant variant;
+    variant.value_.vt = VT_BSTR;
+    variant.value_.bstrVal = SysAllocString(text.c_str());
+    return variant;
+  }
+  static OwnedVariant integer(LONG number) {
+    OwnedVariant variant;
+    variant.value_.vt = VT_I4;
+    variant.value_.lVal = number;
+    return variant;
+  }
+
+  // The value itself, for calls that take a VARIANT by value (a shallow
+  // copy: this owner keeps what it points to).
+  const VARIANT& get() const { return value_; }
+
+ private:
+  OwnedVariant(OwnedVariant&& other) noexcept : value_(other.value_) { VariantInit(&other.value_); }
+  VARIANT value_;
+};
+
+}  // namespace platform::win32
