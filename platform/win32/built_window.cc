@@ -91,8 +91,12 @@ bool BuiltWindow::create(std::string* problem) {
   }
   bigIcon_.reset(loadIcon(32));
   smallIcon_.reset(loadIcon(16));
-  if (bigIcon_) SendMessageA(handle, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(bigIcon_.get()));
-  if (smallIcon_) SendMessageA(handle, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(smallIcon_.get()));
+  if (bigIcon_) {
+    SendMessageA(handle, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(bigIcon_.get()));
+  }
+  if (smallIcon_) {
+    SendMessageA(handle, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(smallIcon_.get()));
+  }
 
   std::vector<ElementState>& elements = state_.elements();
   for (std::size_t i = 1; i < elements.size(); ++i) {

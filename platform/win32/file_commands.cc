@@ -1,16 +1,21 @@
-// The platform's file commands for the install: writing the archive,
-// deleting a file, the free space of a drive.
+// The platform's file commands for the install: directories, writing the
+// archive, deleting a file, the free space of a drive, and the ZIP
+// component's extract operation with the platform itself as its host.
+#include "platform/win32/system_text.h"
 #include "platform/win32/win32_platform.h"
 #include "platform/write_file.h"
 #include "port/port.h"
+#include "unzip/archive.h"
+#include "zip_component/extract_operation.h"
 
 namespace platform::win32 {
 
-std::string describeSystemError(std::uint32_t code) {
-  if (code == 0) return std::string();
-  char text[512];
-  port::describeError(code, text, sizeof text);
-  return text;
+bool Win32Platform::createDirectory(const char* path) {
+  return port::current().createDirectory(path == nullptr ? "" : path);
+}
+
+bool Win32Platform::pathExists(const char* path) {
+  return port::current().pathExists(path == nullptr ? "" : path);
 }
 
 WriteOutcome Win32Platform::writeToFile(const char* path, const std::uint8_t* byteBlock) {
@@ -35,6 +40,21 @@ std::optional<std::uint64_t> Win32Platform::freeSpace(const char* directory) {
     return std::nullopt;
   }
   return available.QuadPart;
+}
+
+ExtractOutcome Win32Platform::extractArchive(ComponentReference component, const char* archivePath,
+                                             const char* destination) {
+  std::int32_t result = zip_component::extractArchive(*this, component, archivePath, destination);
+  if (result == zip_component::kExtractDone) return {result, std::string()};
+  // The system's words for the last failing file call, and the reader's code.
+  std::string reason = describeSystemError(port::current().lastError());
+  const unzip::ArchiveResult last = unzip::archiveLastResult();
+  const char* code = unzip::archiveResultName(last);
+  if (last != unzip::ARC_OK && code != nullptr) {
+    if (!reason.empty()) reason.push_back(' ');
+    reason.append("(").append(code).append(")");
+  }
+  return {result, reason};
 }
 
 }  // namespace platform::win32

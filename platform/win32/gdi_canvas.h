@@ -71,7 +71,8 @@ void paintOffScreen(HWND window, HDC target, HFONT font, OffScreenImage& image,
   if (memory == nullptr) return;
   GdiCanvas canvas(memory, target, client.right, client.bottom, font);
   paint(canvas);
-  BitBlt(target, /*x=*/0, /*y=*/0, client.right, client.bottom, memory, /*x1=*/0, /*y1=*/0, SRCCOPY);
+  BitBlt(target, /*x=*/0, /*y=*/0, client.right, client.bottom, memory, /*x1=*/0, /*y1=*/0,
+         SRCCOPY);
 }
 
 }  // namespace platform::win32

@@ -52,64 +52,35 @@ class Owned {
   Type value_ = Kind::empty();
 };
 
-// A process, thread, token or event handle.
-struct KernelObject {
-  using Type = HANDLE;
+// Kinds whose empty value is a null handle, freed by FREE.
+template <typename Handle, auto Free>
+struct NullWhenEmpty {
+  using Type = Handle;
   static Type empty() { return nullptr; }
-  static void free(Type handle) { CloseHandle(handle); }
+  static void free(Type value) { Free(value); }
 };
 
-// A file or snapshot handle, whose failure value is INVALID_HANDLE_VALUE.
-struct FileObject {
+// Kinds whose failure value is INVALID_HANDLE_VALUE, freed by FREE.
+template <auto Free>
+struct InvalidWhenEmpty {
   using Type = HANDLE;
   static Type empty() { return INVALID_HANDLE_VALUE; }
-  static void free(Type handle) { CloseHandle(handle); }
+  static void free(Type value) { Free(value); }
 };
 
-// A FindFirstFile search.
-struct FileSearch {
-  using Type = HANDLE;
-  static Type empty() { return INVALID_HANDLE_VALUE; }
-  static void free(Type handle) { FindClose(handle); }
-};
-
+using KernelObject = NullWhenEmpty<HANDLE, &CloseHandle>;  // a process, thread, token or event
+using FileObject = InvalidWhenEmpty<&CloseHandle>;          // a file or a snapshot
+using FileSearch = InvalidWhenEmpty<&FindClose>;            // a FindFirstFile search
 // A brush, bitmap, region or font made by the program (not a stock object);
 // it must not be selected into a device context when it goes.
 template <typename Handle>
-struct GdiObject {
-  using Type = Handle;
-  static Type empty() { return nullptr; }
-  static void free(Type object) { DeleteObject(object); }
-};
-
-// A memory device context (CreateCompatibleDC).
-struct MemoryDc {
-  using Type = HDC;
-  static Type empty() { return nullptr; }
-  static void free(Type dc) { DeleteDC(dc); }
-};
-
-// An icon loaded at a size of its own (LoadImage without LR_SHARED).
-struct Icon {
-  using Type = HICON;
-  static Type empty() { return nullptr; }
-  static void free(Type icon) { DestroyIcon(icon); }
-};
-
+using GdiObject = NullWhenEmpty<Handle, &DeleteObject>;
+using MemoryDc = NullWhenEmpty<HDC, &DeleteDC>;             // CreateCompatibleDC's
+using Icon = NullWhenEmpty<HICON, &DestroyIcon>;            // loaded without LR_SHARED
 // Memory the shell allocated for the caller (an item id list).
 template <typename Pointer>
-struct ShellMemory {
-  using Type = Pointer;
-  static Type empty() { return nullptr; }
-  static void free(Type memory) { CoTaskMemFree(memory); }
-};
-
-// An automation string.
-struct SystemString {
-  using Type = BSTR;
-  static Type empty() { return nullptr; }
-  static void free(Type text) { SysFreeString(text); }
-};
+using ShellMemory = NullWhenEmpty<Pointer, &CoTaskMemFree>;
+using SystemString = NullWhenEmpty<BSTR, &SysFreeString>;   // an automation string
 
 // A COM interface pointer, released when it goes.
 template <typename Interface>

@@ -1,23 +1,50 @@
-// The platform's shell commands for the finish: the desktop directory and
-// a shell link saved to a file.
+// The platform's shell commands: the shell's folder browser, modal over
+// every window of the program; the desktop directory; a shell link saved
+// to a file.
 #include <shlobj.h>
 
 #include <string>
+#include <vector>
 
 #include "platform/win32/owned.h"
+#include "platform/win32/system_text.h"
 #include "platform/win32/win32_platform.h"
 
 namespace platform::win32 {
+namespace {
 
-std::wstring wideFromAnsi(const char* text) {
-  if (text == nullptr || text[0] == '\0') return std::wstring();
-  int length = MultiByteToWideChar(CP_ACP, /*dwFlags=*/0, text, /*cbMultiByte=*/-1,
-                                   /*lpWideCharStr=*/nullptr, /*cchWideChar=*/0);
-  if (length <= 0) return std::wstring();
-  std::wstring wide(static_cast<std::size_t>(length), L'\0');
-  MultiByteToWideChar(CP_ACP, /*dwFlags=*/0, text, /*cbMultiByte=*/-1, wide.data(), length);
-  wide.resize(static_cast<std::size_t>(length - 1));
-  return wide;
+BOOL CALLBACK collectEnabled(HWND window, LPARAM list) {
+  if (IsWindowEnabled(window)) reinterpret_cast<std::vector<HWND>*>(list)->push_back(window);
+  return TRUE;
+}
+
+}  // namespace
+
+std::optional<std::string> Win32Platform::browseForFolder(const char* title) {
+  HWND owner = GetActiveWindow();
+  // The dialog disables its owner only; every top-level window of the
+  // program stays disabled while it is open.
+  std::vector<HWND> disabled;
+  EnumThreadWindows(GetCurrentThreadId(), collectEnabled, reinterpret_cast<LPARAM>(&disabled));
+  for (HWND window : disabled) EnableWindow(window, FALSE);
+
+  char displayName[MAX_PATH] = {};
+  BROWSEINFOA info{};
+  info.hwndOwner = owner;
+  info.pidlRoot = nullptr;  // the whole namespace, from the desktop down
+  info.pszDisplayName = displayName;
+  info.lpszTitle = title == nullptr ? "" : title;
+  info.ulFlags = BIF_EDITBOX;  // folders only; no folder preselected
+  const Owned<ShellMemory<PIDLIST_ABSOLUTE>> item(SHBrowseForFolderA(&info));
+
+  for (HWND window : disabled) {
+    if (IsWindow(window)) EnableWindow(window, TRUE);
+  }
+  if (owner != nullptr && IsWindow(owner)) SetActiveWindow(owner);
+  if (!item) return std::nullopt;
+  char path[MAX_PATH] = {};
+  if (!SHGetPathFromIDListA(item.get(), path)) return std::nullopt;
+  return std::string(path);
 }
 
 std::optional<std::string> Win32Platform::getSpecialFolder(std::int32_t kind) {

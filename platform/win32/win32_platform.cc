@@ -1,4 +1,5 @@
-// The platform's windows, properties, events, keys and message loop.
+// The platform's windows: building them, the message loop and the keys it
+// owns, the delay, properties, messages, the components' events, the end.
 #include "platform/win32/win32_platform.h"
 
 #include <ole2.h>
@@ -110,6 +111,31 @@ int Win32Platform::runMessageLoop() {
   }
 }
 
+// ---- The delay: a wait that keeps the window alive ------------------------------------------
+
+bool Win32Platform::delay(std::int32_t milliseconds) {
+  if (milliseconds <= 0) return true;
+  const DWORD start = GetTickCount();
+  const DWORD span = static_cast<DWORD>(milliseconds);
+  for (;;) {
+    MSG message;
+    while (PeekMessageA(&message, /*hWnd=*/nullptr, /*wMsgFilterMin=*/0, /*wMsgFilterMax=*/0,
+                        PM_REMOVE)) {
+      if (message.message == WM_QUIT) {
+        PostQuitMessage(static_cast<int>(message.wParam));  // left for the message loop
+        return false;
+      }
+      if (preTranslate(message)) continue;
+      TranslateMessage(&message);
+      DispatchMessageA(&message);
+    }
+    const DWORD elapsed = GetTickCount() - start;  // wraps correctly
+    if (elapsed >= span) return true;
+    MsgWaitForMultipleObjects(/*nCount=*/0, /*pHandles=*/nullptr, /*fWaitAll=*/FALSE,
+                              span - elapsed, QS_ALLINPUT);
+  }
+}
+
 // ---- Properties ----------------------------------------------------------------------------
 
 Value Win32Platform::getProperty(const ControlAddress& address) {
@@ -124,16 +150,6 @@ void Win32Platform::setProperty(const ControlAddress& address, const Value& valu
   if (window == nullptr) return;
   Change change = window->state().set(address.controlId, address.property, value);
   window->apply(address.controlId, address.property, change);
-}
-
-// ---- File commands ----------------------------------------------------------------------------
-
-bool Win32Platform::createDirectory(const char* path) {
-  return port::current().createDirectory(path == nullptr ? "" : path);
-}
-
-bool Win32Platform::pathExists(const char* path) {
-  return port::current().pathExists(path == nullptr ? "" : path);
 }
 
 // ---- Components -------------------------------------------------------------------------------
@@ -156,6 +172,13 @@ EventOutcome Win32Platform::fireEvent(ComponentReference component, std::int32_t
 
 bool Win32Platform::windowExists(std::uintptr_t window) {
   return window != 0 && IsWindow(reinterpret_cast<HWND>(window)) != FALSE;
+}
+
+// ---- Messages ----------------------------------------------------------------------------------
+
+void Win32Platform::showMessage(const char* title, const char* text) {
+  HWND owner = GetActiveWindow();
+  MessageBoxA(owner, text, title, MB_OK | MB_ICONERROR | MB_SETFOREGROUND);
 }
 
 // ---- Ending -----------------------------------------------------------------------------------

@@ -53,30 +53,36 @@ class Win32Platform final : public Platform {
   // nullptr when there is none. For tests and the commands.
   HWND handleOf(std::uint32_t windowId, std::uint32_t elementId) const;
 
-  // Platform.
+  // ---- Platform: the window (win32_platform.cc) ----
   Value getProperty(const ControlAddress& address) override;
   void setProperty(const ControlAddress& address, const Value& value) override;
-  bool createDirectory(const char* path) override;
-  bool pathExists(const char* path) override;
-  bool delay(std::int32_t milliseconds) override;                             // delay.cc
-  WriteOutcome writeToFile(const char* path, const std::uint8_t* byteBlock) override;  // file_commands.cc
-  bool deleteFile(const char* path) override;
-  std::optional<std::uint64_t> freeSpace(const char* directory) override;
-  std::optional<std::string> browseForFolder(const char* title) override;
-  std::optional<std::string> getSpecialFolder(std::int32_t kind) override;  // shell_commands.cc
-  bool createShortcut(const char* file, const char* target, const char* description,
-                      const char* arguments, const char* workingDirectory) override;
-  bool runProgram(const char* commandLine, bool wait) override;             // run_program.cc
-  bool isElevated() override;
-  bool runProgramAsUser(const char* program) override;                      // shell_execute.cc
-  ExtractOutcome extractArchive(ComponentReference component, const char* archivePath,
-                                const char* destination) override;  // component_extract.cc
-  void showMessage(const char* title, const char* text) override;           // message_box.cc
+  bool delay(std::int32_t milliseconds) override;
+  void showMessage(const char* title, const char* text) override;
   std::optional<ComponentInstance> resolveComponent(ComponentReference reference) override;
   EventOutcome fireEvent(ComponentReference component, std::int32_t eventIndex,
                          std::int32_t argument) override;
   bool windowExists(std::uintptr_t window) override;
   void endProgram(std::int32_t exitCode) override;
+
+  // ---- Platform: files (file_commands.cc) ----
+  bool createDirectory(const char* path) override;
+  bool pathExists(const char* path) override;
+  WriteOutcome writeToFile(const char* path, const std::uint8_t* byteBlock) override;
+  bool deleteFile(const char* path) override;
+  std::optional<std::uint64_t> freeSpace(const char* directory) override;
+  ExtractOutcome extractArchive(ComponentReference component, const char* archivePath,
+                                const char* destination) override;
+
+  // ---- Platform: the shell (shell_commands.cc) ----
+  std::optional<std::string> browseForFolder(const char* title) override;
+  std::optional<std::string> getSpecialFolder(std::int32_t kind) override;
+  bool createShortcut(const char* file, const char* target, const char* description,
+                      const char* arguments, const char* workingDirectory) override;
+
+  // ---- Platform: processes (process_commands.cc) ----
+  bool runProgram(const char* commandLine, bool wait) override;
+  bool isElevated() override;
+  bool runProgramAsUser(const char* program) override;
 
   // Called by built windows.
   void windowDestroyed();
@@ -104,10 +110,5 @@ int runApplication(const WindowDefinition& definition, std::span<const KindBehav
 
 // Reports a fatal condition in a message box and ends the process (code 1).
 [[noreturn]] void fatal(const std::string& what);
-
-// The system's words for an OS error code; empty for 0.
-std::string describeSystemError(std::uint32_t code);
-// A code page 936 text as UTF-16 for COM; empty for a null or empty text.
-std::wstring wideFromAnsi(const char* text);
 
 }  // namespace platform::win32

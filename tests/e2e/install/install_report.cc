@@ -103,7 +103,8 @@ int reportMessage(const char* title) {
 
 // The snapshot's entry for the process with `id`, or for the program `name`.
 bool findProcess(DWORD id, const char* name, PROCESSENTRY32* entry) {
-  const Owned<FileObject> snapshot(CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, /*th32ProcessID=*/0));
+  const Owned<FileObject> snapshot(
+      CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, /*th32ProcessID=*/0));
   if (!snapshot) return false;
   entry->dwSize = sizeof *entry;
   for (BOOL more = Process32First(snapshot.get(), entry); more;

@@ -67,7 +67,8 @@ int reportWindow() {
   GUITHREADINFO info{};
   info.cbSize = sizeof info;
   DWORD thread = GetWindowThreadProcessId(top, nullptr);
-  if (GetGUIThreadInfo(thread, &info) && info.hwndFocus != nullptr && IsChild(top, info.hwndFocus)) {
+  if (GetGUIThreadInfo(thread, &info) && info.hwndFocus != nullptr &&
+      IsChild(top, info.hwndFocus)) {
     auto id = static_cast<std::uint32_t>(GetDlgCtrlID(info.hwndFocus));
     std::printf("focus %08x name=%s\n", static_cast<unsigned>(id), nameOf(id));
   } else {

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/win32/owned.h"
+#include "platform/win32/system_text.h"
 #include "platform/win32/win32_platform.h"
 #include "support/scratch_dir.h"
 
