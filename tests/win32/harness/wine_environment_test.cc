@@ -7,7 +7,13 @@
 
 #include <string>
 
+#include "platform/win32/owned.h"
+
 namespace {
+
+using platform::win32::FileObject;
+using platform::win32::FileSearch;
+using platform::win32::Owned;
 
 TEST(WineEnvironment, SystemCodePageIs936) { EXPECT_EQ(GetACP(), 936u); }
 
@@ -17,15 +23,15 @@ TEST(WineEnvironment, FileWithGbkNameIsCreatedAndFoundAgain) {
   const std::string name = "\xB2\xE2\xCA\xD4.txt";  // "测试.txt" in code page 936
   const std::string path = std::string(temp) + name;
 
-  HANDLE file = CreateFileA(path.c_str(), GENERIC_WRITE, 0, /*lpSecurityAttributes=*/nullptr,
-                            CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, /*hTemplateFile=*/nullptr);
-  ASSERT_NE(file, INVALID_HANDLE_VALUE) << "error " << GetLastError();
-  CloseHandle(file);
+  {
+    const Owned<FileObject> file(CreateFileA(path.c_str(), GENERIC_WRITE, /*dwShareMode=*/0,
+                                             /*lpSecurityAttributes=*/nullptr, CREATE_ALWAYS,
+                                             FILE_ATTRIBUTE_NORMAL, /*hTemplateFile=*/nullptr));
+    ASSERT_TRUE(file) << "error " << GetLastError();
+  }
 
   WIN32_FIND_DATAA found;
-  HANDLE search = FindFirstFileA(path.c_str(), &found);
-  ASSERT_NE(search, INVALID_HANDLE_VALUE) << "error " << GetLastError();
-  FindClose(search);
+  ASSERT_TRUE(Owned<FileSearch>(FindFirstFileA(path.c_str(), &found))) << "error " << GetLastError();
   EXPECT_EQ(std::string(found.cFileName), name);
   EXPECT_TRUE(DeleteFileA(path.c_str()));
 }
