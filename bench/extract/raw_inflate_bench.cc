@@ -24,6 +24,7 @@
 #include "unzip/crc32.h"
 #include "unzip/directory_cursor.h"
 #include "unzip/local_header.h"
+#include "unzip/zip_layout.h"
 
 namespace {
 
@@ -106,7 +107,7 @@ int main(int argc, char** argv) {
   for (bool more = cursor->currentValid; more; more = unzip::cursorNext(*cursor) == unzip::CUR_OK) {
     unzip::LocalHeaderInfo local{};
     const unzip::CentralRecord& record = cursor->current;
-    if (record.method != 8) continue;
+    if (record.method != unzip::zip::kMethodDeflated) continue;
     if (unzip::cursorTestLocalHeader(*cursor, &local) != unzip::CUR_OK) {
       std::fprintf(stderr, "extract_raw_inflate_bench: entry %u is damaged\n",
                    static_cast<unsigned>(cursor->currentNumber));
