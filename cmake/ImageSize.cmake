@@ -7,8 +7,14 @@
 # tables) that is libpng's write side, zlib's deflate behind it and
 # libjpeg-turbo's encoder SIMD. The linker keeps every .eh_frame and what it
 # describes, so functions with unwind tables (our C++ and libstdc++'s) stay.
+#
+# Sections start at page boundaries in the file too (a file alignment of
+# 4096 rather than 512, some 25 KB of padding): Wine maps a section from the
+# file only when its file offset is page-aligned and otherwise copies it into
+# private memory, which for the section holding the archive is the archive's
+# size again.
 if(WIN32)
   string(REPLACE "-O3" "-O2" CMAKE_C_FLAGS_RELEASE "${CMAKE_C_FLAGS_RELEASE}")
   string(REPLACE "-O3" "-O2" CMAKE_CXX_FLAGS_RELEASE "${CMAKE_CXX_FLAGS_RELEASE}")
-  add_link_options(-Wl,--gc-sections)
+  add_link_options(-Wl,--gc-sections -Wl,--file-alignment,4096)
 endif()

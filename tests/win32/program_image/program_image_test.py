@@ -3,7 +3,8 @@
 time stamp and no build folder named in it, only system DLLs imported, and its resources: the manifest
 (exactly its elements, nothing more), the version block (values from
 app/version.h), the icon group DEFAULT_ICON first with its two 48 x 48
-images; and its size: everything but the product archive under 1 MB.
+images; and its size: everything but the product archive under 1 MB, each
+section at a page boundary in the file.
 
 Usage: program_image_test.py PROGRAM.exe VERSION_HEADER PRODUCT_ARCHIVE
 """
@@ -27,6 +28,7 @@ ASM_V3 = "{urn:schemas-microsoft-com:asm.v3}"
 # Code, libraries, pictures, resources and headers: the image but the archive
 # (1 MB read as 10^6 bytes, the stricter reading).
 PROGRAM_LIMIT = 1_000_000
+PAGE = 4096
 # DLLs every Windows system has in System32; a static build imports nothing else.
 SYSTEM_DLLS = {
     "kernel32.dll", "user32.dll", "gdi32.dll", "shell32.dll", "ole32.dll", "oleaut32.dll",
@@ -87,6 +89,14 @@ class SizeTest(ImageTest):
         sections = ", ".join("%s %d" % (section.Name.rstrip(b"\0").decode(), section.SizeOfRawData)
                              for section in self.pe.sections)
         self.assertLess(image - archive, PROGRAM_LIMIT, "sections: " + sections)
+
+    def test_sections_start_at_page_boundaries_in_the_file(self):
+        # Wine maps a section from the file only from a page-aligned offset and
+        # copies any other into private memory: the archive's size again.
+        for section in self.pe.sections:
+            if section.SizeOfRawData:
+                self.assertEqual(section.PointerToRawData % PAGE, 0,
+                                 section.Name.rstrip(b"\0").decode())
 
 
 class ManifestTest(ImageTest):
