@@ -90,6 +90,12 @@ class Platform : public zip_component::ComponentHost {
   // an entry); false otherwise, also for a missing drive or medium.
   virtual bool pathExists(const char* path) = 0;
 
+  // True when the file or directory at the path is itself a link to another
+  // place: a reparse point (junction or symbolic link) on Windows. Links
+  // among the directories before it are not looked at; a drive root and a
+  // missing path are no links.
+  virtual bool isLink(const char* path) = 0;
+
   // Writes the bytes of the stored byte block at `byteBlock` to `path`
   // (platform/write_file.h) in one request.
   virtual WriteOutcome writeToFile(const char* path, const std::uint8_t* byteBlock) = 0;

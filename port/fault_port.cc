@@ -7,6 +7,12 @@ namespace {
 
 std::size_t indexOf(CallKind kind) { return static_cast<std::size_t>(kind); }
 
+// The path without one trailing '\' (a marked link is found either way).
+std::string withoutTrailingSeparator(std::string path) {
+  if (!path.empty() && path.back() == '\\') path.pop_back();
+  return path;
+}
+
 }  // namespace
 
 FaultPort::FaultPort(Port& inner) : inner_(inner) {}
@@ -29,6 +35,10 @@ void FaultPort::shortenCall(CallKind kind, std::uint32_t nth, std::uint32_t byte
   plan.shortBytes = bytes;
 }
 
+void FaultPort::markLink(const std::string& path) {
+  markedLinks_.push_back(withoutTrailingSeparator(path));
+}
+
 void FaultPort::clearFaults() { plans_.fill(Plan{}); }
 
 std::uint32_t FaultPort::calls(CallKind kind) const { return counts_[indexOf(kind)]; }
@@ -47,6 +57,7 @@ std::uint32_t FaultPort::defaultError(CallKind kind) {
     case CallKind::kIsDiskFile:
       return kErrorInvalidHandle;
     case CallKind::kPathExists:
+    case CallKind::kIsLink:
       return kErrorPathNotFound;
     case CallKind::kDuplicate:
     case CallKind::kAllocate:
@@ -179,6 +190,13 @@ bool FaultPort::pathExists(const char* path) {
   const bool found = inner_.pathExists(path);
   forwarded(!found);
   return found;
+}
+
+bool FaultPort::isLink(const char* path) {
+  if (countAndCheck(CallKind::kIsLink)) return false;
+  const std::string asked = withoutTrailingSeparator(path == nullptr ? "" : path);
+  if (std::find(markedLinks_.begin(), markedLinks_.end(), asked) != markedLinks_.end()) return true;
+  return inner_.isLink(path);  // false is an answer, not a failure
 }
 
 bool FaultPort::createDirectory(const char* path) {

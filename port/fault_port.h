@@ -13,6 +13,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "port/port.h"
@@ -30,6 +31,7 @@ enum class CallKind : std::uint8_t {
   kIsDiskFile,
   kSetFileTimes,
   kPathExists,
+  kIsLink,
   kCreateDirectory,
   kSetAttributes,
   kDeleteFile,
@@ -51,7 +53,12 @@ class FaultPort final : public Port {
   // the end of a pipe, a short write on a full disk); it still succeeds.
   void shortenCall(CallKind kind, std::uint32_t nth, std::uint32_t bytes);
 
-  // Drops every planned failure and shortening; counts stay.
+  // Makes isLink answer true for `path` (compared byte for byte, one
+  // trailing '\' ignored on either side), as if a link had been planted
+  // there; the wrapped port is not asked. Real links still answer true.
+  void markLink(const std::string& path);
+
+  // Drops every planned failure and shortening; counts and marked links stay.
   void clearFaults();
 
   std::uint32_t calls(CallKind kind) const;
@@ -80,6 +87,7 @@ class FaultPort final : public Port {
   bool setFileTimes(FileHandle handle, const FileTime* creation, const FileTime* access,
                     const FileTime* modification) override;
   bool pathExists(const char* path) override;
+  bool isLink(const char* path) override;
   bool createDirectory(const char* path) override;
   bool setAttributes(const char* path, std::uint32_t attributes) override;
   bool deleteFile(const char* path) override;
@@ -110,6 +118,7 @@ class FaultPort final : public Port {
   std::array<std::uint32_t, static_cast<std::size_t>(CallKind::kCount)> counts_{};
   std::array<Plan, static_cast<std::size_t>(CallKind::kCount)> plans_{};
   std::vector<FileHandle> openHandles_;
+  std::vector<std::string> markedLinks_;  // without a trailing '\'
   std::size_t liveAllocations_ = 0;
   std::uint32_t injectedError_ = 0;
   bool lastFailureInjected_ = false;

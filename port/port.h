@@ -136,6 +136,16 @@ class Port {
   // file. A drive root ("D:\", "D:") exists when the drive does.
   virtual bool pathExists(const char* path) = 0;
 
+  // True when the file or directory at the path is itself a link to another
+  // place: a reparse point (a junction or a symbolic link: GetFileAttributesA
+  // has FILE_ATTRIBUTE_REPARSE_POINT) on Windows, a symbolic link (lstat) on
+  // POSIX. Only the last component is asked about; links among the
+  // directories before it are followed. One trailing separator is dropped,
+  // since the system would otherwise follow the link ("D:\Link\" is the
+  // folder it points to). False for a plain file or directory, a drive root
+  // and a missing path.
+  virtual bool isLink(const char* path) = 0;
+
   // Creates one directory whose parent exists (CreateDirectoryA). False when
   // anything exists at the path or the parent is missing.
   virtual bool createDirectory(const char* path) = 0;

@@ -213,6 +213,15 @@ class PosixPort final : public Port {
     return fail(ENOTDIR);
   }
 
+  bool isLink(const char* path) override {
+    NativePath native(path);
+    if (!native.ok()) return fail(ENAMETOOLONG);
+    native.dropTrailingSeparator();  // "link/" would name what the link points to
+    struct stat info {};
+    if (::lstat(native.get(), &info) != 0) return fail(errno);
+    return S_ISLNK(info.st_mode);
+  }
+
   bool createDirectory(const char* path) override {
     const NativePath native(path);
     if (!native.ok()) return fail(ENAMETOOLONG);

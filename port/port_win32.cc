@@ -44,6 +44,20 @@ bool isBareRoot(const char* path, std::size_t length) {
   return drive && (length == 2 || (length == 3 && isSeparator(path[2])));
 }
 
+// `path` without one trailing separator (not a trail byte 0x5C), copied into
+// `buffer` when there is one to drop; a bare root and a path too long for
+// the buffer are given as they are.
+const char* withoutTrailingSeparator(const char* path, char (&buffer)[kMaxPath]) {
+  const std::size_t length = std::strlen(path);
+  if (length == 0 || length >= sizeof(buffer) || isBareRoot(path, length) ||
+      !isSeparator(path[length - 1]) || !lastByteIsCharacter(path, length)) {
+    return path;
+  }
+  std::memcpy(buffer, path, length - 1);
+  buffer[length - 1] = '\0';
+  return buffer;
+}
+
 // Turns handle-style values into HANDLE and back.
 HANDLE toHandle(FileHandle handle) { return reinterpret_cast<HANDLE>(handle); }
 FileHandle fromHandle(HANDLE handle) { return reinterpret_cast<FileHandle>(handle); }
@@ -208,6 +222,22 @@ class Win32Port final : public Port {
     if (!found) fail();
     ::SetThreadErrorMode(oldMode, /*lpOldMode=*/nullptr);
     return found;
+  }
+
+  bool isLink(const char* path) override {
+    // With a trailing separator GetFileAttributesA answers for the folder a
+    // link points to, so it is dropped. A drive root is no link (a drive
+    // mapped elsewhere, as Wine maps every drive, is the drive itself).
+    char trimmed[kMaxPath];
+    const char* query = withoutTrailingSeparator(path, trimmed);
+    if (query[0] == '\0' || isBareRoot(query, std::strlen(query))) return false;
+    const DWORD oldMode = ::GetThreadErrorMode();
+    ::SetThreadErrorMode(oldMode | SEM_FAILCRITICALERRORS, /*lpOldMode=*/nullptr);
+    const DWORD attributes = ::GetFileAttributesA(query);
+    if (attributes == INVALID_FILE_ATTRIBUTES) fail();
+    ::SetThreadErrorMode(oldMode, /*lpOldMode=*/nullptr);
+    return attributes != INVALID_FILE_ATTRIBUTES &&
+           (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
   }
 
   bool createDirectory(const char* path) override {

@@ -1,7 +1,7 @@
 // The finish handler: the desktop shortcut (none when the desktop directory
 // cannot be had), the installed program started with the user's normal
 // rights (through the desktop shell when this process is elevated), the
-// archive file deleted, the program ended. A program that cannot be started
+// archive file deleted unless it is a link now, the program ended. A program that cannot be started
 // is reported with where it and its shortcut are.
 #include <optional>
 #include <string>
@@ -38,8 +38,10 @@ void onFinishClicked(platform::Platform& platform) {
   }
   if (!started) platform.showMessage(texts::messageTitle, notStartedMessage(program, shortcut).c_str());
 
+  // A link put there since the install is left alone: deleting it would
+  // delete what it points to under some systems.
   const std::string archiveFile = installDirectory(platform) + constants.archiveFileSuffix;
-  platform.deleteFile(archiveFile.c_str());
+  if (!platform.isLink(archiveFile.c_str())) platform.deleteFile(archiveFile.c_str());
   platform.endProgram(0);
 }
 

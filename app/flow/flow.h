@@ -29,11 +29,13 @@ void onBrowseClicked(platform::Platform& platform);
 void onCloseClicked(platform::Platform& platform);
 
 // Click on installButton: the installing screen, a wait of 1000 ms, then,
-// when the install directory exists and its drive has room, the archive
-// written to D + "\Setup.zip" and unpacked into D + "\", then the progress
-// animation. When the directory is missing, the room short, the write or the
-// unpacking failed, it deletes the archive file it wrote, goes back to the
-// choose-location screen (progressBar at width 0) and shows one message.
+// when the install directory exists, is reached through no link (junction
+// or symbolic link) and holds no linked "Setup.zip", and its drive has
+// room, the archive written to D + "\Setup.zip" and unpacked into D + "\",
+// then the progress animation. When the directory is missing or linked, the
+// room short, the write or the unpacking failed, it deletes the archive file
+// it wrote, goes back to the choose-location screen (progressBar at width 0)
+// and shows one message.
 void onInstallClicked(platform::Platform& platform);
 
 // The progress animation: from progressBar's width, 100 ms wait then width
@@ -46,7 +48,8 @@ void runProgressAnimation(platform::Platform& platform);
 // directory cannot be had; the program started with the user's normal
 // rights (the desktop shell starts it when this process is elevated,
 // CreateProcessA with the quoted path otherwise), a message telling where
-// it is when it cannot be started; the archive file deleted; exit code 0.
+// it is when it cannot be started; the archive file deleted unless it is a
+// link; exit code 0.
 void onFinishClicked(platform::Platform& platform);
 
 // Waits through platform.delay; when the window was closed meanwhile, ends

@@ -3,7 +3,8 @@
 // does not lead to the finished screen: the archive file this run wrote is
 // deleted, the choose-location screen comes back and one message names the
 // step, the path and the system's reason. Before writing, the install
-// directory must exist and its drive must have room for the archive and the
+// directory must exist, be reached through no link and hold no linked
+// archive file, and its drive must have room for the archive and the
 // unpacked product.
 #include <optional>
 #include <string>
@@ -14,6 +15,7 @@
 #include "app/flow/messages.h"
 #include "app/window_texts.h"
 #include "payload/constants_segment.h"
+#include "port/links_on_path.h"
 
 namespace app::flow {
 namespace {
@@ -29,6 +31,20 @@ void showChooseLocationScreen(platform::Platform& platform) {
 void giveUp(platform::Platform& platform, const std::string& message) {
   showChooseLocationScreen(platform);
   platform.showMessage(texts::messageTitle, message.c_str());
+}
+
+// A message when the install directory or a folder on its way (its drive's
+// root aside) is a link, or when the archive file already there is one: this
+// setup runs elevated, and a junction or symbolic link that anybody may
+// plant in a new folder such as D:\Brisolan would have it write, and later
+// delete, in a place nobody chose.
+std::optional<std::string> linkProblem(platform::Platform& platform, const std::string& archiveFile) {
+  const std::string directory = installDirectory(platform);
+  std::optional<std::string> link = port::firstLinkOnPath(
+      directory, port::rootLength(directory), [&](const char* path) { return platform.isLink(path); });
+  if (!link && platform.isLink(archiveFile.c_str())) link = archiveFile;
+  if (!link) return std::nullopt;
+  return linkMessage(*link);
 }
 
 // A message when the install directory is missing or its drive is too full.
@@ -51,11 +67,13 @@ void onInstallClicked(platform::Platform& platform) {
   setVisible(platform, kInstallButton, false);
   if (!waitOrEnd(platform, 1000)) return;
 
-  if (std::optional<std::string> problem = roomProblem(platform)) {
+  const std::string archiveFile = installDirectory(platform) + constants.archiveFileSuffix;
+  std::optional<std::string> problem = linkProblem(platform, archiveFile);
+  if (!problem) problem = roomProblem(platform);
+  if (problem) {
     giveUp(platform, *problem);
     return;
   }
-  const std::string archiveFile = installDirectory(platform) + constants.archiveFileSuffix;
   platform::WriteOutcome write = platform.writeToFile(archiveFile.c_str(), constants.payloadArchive);
   if (!write.written) {
     if (write.fileTouched) platform.deleteFile(archiveFile.c_str());

@@ -29,6 +29,10 @@ std::string noRoomMessage(const std::string& directory, std::uint64_t needed,
   return failedStep(texts::noRoomText, directory, figures);
 }
 
+std::string linkMessage(const std::string& link) {
+  return failedStep(texts::linkText, link, texts::linkHintText);
+}
+
 std::string writeFailedMessage(const std::string& archiveFile, const std::string& reason) {
   return failedStep(texts::writeFailedText, archiveFile, reason);
 }

@@ -13,6 +13,8 @@ std::string noDirectoryMessage(const std::string& directory);
 // is free rounded down.
 std::string noRoomMessage(const std::string& directory, std::uint64_t needed,
                           std::uint64_t free);
+// A link among the install directory's folders or at its archive file.
+std::string linkMessage(const std::string& link);
 std::string writeFailedMessage(const std::string& archiveFile, const std::string& reason);
 std::string unpackFailedMessage(const std::string& archiveFile, const std::string& reason);
 // Where the program is and, when one was saved, its desktop shortcut.

@@ -17,12 +17,12 @@ using Clock = std::chrono::steady_clock;
 
 enum Kind {
   kOpenForRead, kCreateForWrite, kRead, kWrite, kSeek, kClose, kDuplicate, kIsDiskFile,
-  kSetFileTimes, kPathExists, kCreateDirectory, kSetAttributes, kDeleteFile,
+  kSetFileTimes, kPathExists, kIsLink, kCreateDirectory, kSetAttributes, kDeleteFile,
   kCurrentDirectory, kAllocate, kRelease, kKinds
 };
 constexpr const char* kNames[kKinds] = {
     "openForRead", "createForWrite", "read", "write", "seek", "close", "duplicate",
-    "isDiskFile", "setFileTimes", "pathExists", "createDirectory", "setAttributes",
+    "isDiskFile", "setFileTimes", "pathExists", "isLink", "createDirectory", "setAttributes",
     "deleteFile", "currentDirectory", "allocate", "release"};
 
 struct Tally {
@@ -78,6 +78,9 @@ class TimingPort final : public port::Port {
   }
   bool pathExists(const char* path) override {
     return timed(kPathExists, [&] { return inner_.pathExists(path); });
+  }
+  bool isLink(const char* path) override {
+    return timed(kIsLink, [&] { return inner_.isLink(path); });
   }
   bool createDirectory(const char* path) override {
     return timed(kCreateDirectory, [&] { return inner_.createDirectory(path); });

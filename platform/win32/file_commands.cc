@@ -18,6 +18,10 @@ bool Win32Platform::pathExists(const char* path) {
   return port::current().pathExists(path == nullptr ? "" : path);
 }
 
+bool Win32Platform::isLink(const char* path) {
+  return port::current().isLink(path == nullptr ? "" : path);
+}
+
 WriteOutcome Win32Platform::writeToFile(const char* path, const std::uint8_t* byteBlock) {
   std::uint32_t error = 0;
   const std::uint8_t* blocks[] = {byteBlock};

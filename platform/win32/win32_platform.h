@@ -67,6 +67,7 @@ class Win32Platform final : public Platform {
   // ---- Platform: files (file_commands.cc) ----
   bool createDirectory(const char* path) override;
   bool pathExists(const char* path) override;
+  bool isLink(const char* path) override;
   WriteOutcome writeToFile(const char* path, const std::uint8_t* byteBlock) override;
   bool deleteFile(const char* path) override;
   std::optional<std::uint64_t> freeSpace(const char* directory) override;

@@ -75,6 +75,11 @@ bool FakePlatform::pathExists(const char* path) {
   return exists(path);
 }
 
+bool FakePlatform::isLink(const char* path) {
+  record(std::string("isLink ") + path);
+  return links_.count(path) != 0;
+}
+
 std::optional<std::string> FakePlatform::browseForFolder(const char* title) {
   record(std::string("browseForFolder ") + title);
   if (dialogAnswers_.empty()) {

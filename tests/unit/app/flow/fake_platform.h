@@ -27,6 +27,11 @@ class FakePlatform final : public platform::Platform {
   // Something (a file or a directory) exists at `path`.
   void addPath(const std::string& path) { paths_.insert(path); }
   bool exists(const std::string& path) const { return paths_.count(path) != 0; }
+  // `path` exists and is a link to another place (a junction or symbolic link).
+  void addLink(const std::string& path) {
+    paths_.insert(path);
+    links_.insert(path);
+  }
 
   // ---- The folder dialog's answers, in order (none: Cancel) ----
   void answerDialog(std::optional<std::string> answer) { dialogAnswers_.push_back(std::move(answer)); }
@@ -54,6 +59,7 @@ class FakePlatform final : public platform::Platform {
   void setProperty(const platform::ControlAddress& address, const platform::Value& value) override;
   bool createDirectory(const char* path) override;
   bool pathExists(const char* path) override;
+  bool isLink(const char* path) override;
   std::optional<std::string> browseForFolder(const char* title) override;
   bool delay(std::int32_t milliseconds) override;
   platform::WriteOutcome writeToFile(const char* path, const std::uint8_t* byteBlock) override;
@@ -83,6 +89,7 @@ class FakePlatform final : public platform::Platform {
   std::set<std::string> drives_;
   std::set<std::string> readOnlyDrives_;
   std::set<std::string> paths_;
+  std::set<std::string> links_;
   std::deque<std::optional<std::string>> dialogAnswers_;
   std::vector<std::string> log_;
   std::optional<std::int32_t> exitCode_;

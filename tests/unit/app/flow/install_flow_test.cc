@@ -58,6 +58,16 @@ Log operator+(Log a, const Log& b) {
   return a;
 }
 
+// The checks for links before anything is written: the folders on the way
+// to the install directory (not its drive's root), then its archive file.
+Log linkChecks(const std::string& d) {
+  if (d == "C:\\Program Files (x86)\\Brisolan") {
+    return {"isLink C:\\Program Files (x86)", "isLink " + d, "isLink " + d + "\\Setup.zip"};
+  }
+  if (d == "E:\\") return {"isLink E:\\\\Setup.zip"};
+  return {"isLink " + d, "isLink " + d + "\\Setup.zip"};
+}
+
 TEST(InstallHandlerWithFakePlatform, WritesUnpacksThenAnimatesToTheFinishedScreen) {
   // A drive root gives doubled backslashes: the joins are plain concatenation.
   for (const std::string d : {"D:\\Brisolan", "E:\\", "C:\\Program Files (x86)\\Brisolan"}) {
@@ -65,7 +75,7 @@ TEST(InstallHandlerWithFakePlatform, WritesUnpacksThenAnimatesToTheFinishedScree
     FakePlatform machine;
     chooseDirectory(machine, d);
     flow::onInstallClicked(machine);
-    const Log expected = kInstallingScreen +
+    const Log expected = kInstallingScreen + linkChecks(d) +
                          Log{"pathExists " + d, "freeSpace " + d, "writeToFile " + d + "\\Setup.zip",
                              "extractArchive " + d + "\\Setup.zip -> " + d + "\\"} +
                          animation(0);
@@ -144,10 +154,41 @@ TEST(InstallHandlerWithFakePlatform, AFailedStepIsReportedAndLeadsBackToChoosing
     ASSERT_FALSE(log.empty());
     const std::string message = log.back();
     log.pop_back();
-    EXPECT_EQ(log, kInstallingScreen + c.steps + kChooseLocationAgain);
+    const std::string chosen = machine.window().get(kPathLabel, kCaption)->asText();
+    EXPECT_EQ(log, kInstallingScreen + linkChecks(chosen) + c.steps + kChooseLocationAgain);
     EXPECT_EQ(message.rfind(std::string("showMessage ") + texts::messageTitle + ": ", 0), 0u) << message;
     for (const std::string& part : c.messageHolds) EXPECT_NE(message.find(part), std::string::npos) << part;
     EXPECT_FALSE(shown(machine, kFinishButton));
+    EXPECT_FALSE(machine.exitCode());
+  }
+}
+
+TEST(InstallHandlerWithFakePlatform, ALinkOnTheWayIsRefusedBeforeAnythingIsWritten) {
+  const std::string alum = "\xB5\x5C";  // "礬": its trail byte is the byte of '\'
+  struct Case {
+    const char* label;
+    std::string directory;
+    std::string link;
+    Log checks;  // after the installing screen, before the choose-location screen
+  };
+  const Case cases[] = {
+      {"the install directory is a link", "D:\\Brisolan", "D:\\Brisolan", {"isLink D:\\Brisolan"}},
+      {"a link one level up", "D:\\Data\\Brisolan", "D:\\Data", {"isLink D:\\Data"}},
+      {"a link in a folder whose name ends in the byte 0x5C", "D:\\" + alum + "\\B",
+       "D:\\" + alum + "\\B", {"isLink D:\\" + alum, "isLink D:\\" + alum + "\\B"}},
+      {"the archive file is a link", "D:\\Brisolan", "D:\\Brisolan\\Setup.zip",
+       {"isLink D:\\Brisolan", "isLink D:\\Brisolan\\Setup.zip"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    FakePlatform machine;
+    chooseDirectory(machine, c.directory);
+    machine.addLink(c.link);
+    flow::onInstallClicked(machine);
+    const std::string message = std::string("showMessage ") + texts::messageTitle + ": " +
+                                texts::linkText + "\n" + c.link + "\n" + texts::linkHintText +
+                                "\n\n" + texts::chooseAnotherText;
+    EXPECT_EQ(machine.log(), kInstallingScreen + c.checks + kChooseLocationAgain + Log{message});
     EXPECT_FALSE(machine.exitCode());
   }
 }
@@ -178,7 +219,7 @@ TEST(InstallHandlerWithFakePlatform, ClosingTheWindowDuringAWaitEndsTheProgramTh
     chooseDirectory(machine, d);
     machine.script.closedAtDelay = 40;  // the animation's 40th wait
     flow::onInstallClicked(machine);
-    Log expected = kInstallingScreen + Log{"pathExists " + d, "freeSpace " + d,
+    Log expected = kInstallingScreen + linkChecks(d) + Log{"pathExists " + d, "freeSpace " + d,
                                            "writeToFile " + d + "\\Setup.zip",
                                            "extractArchive " + d + "\\Setup.zip -> " + d + "\\"};
     Log steps = animation(0);
@@ -194,7 +235,8 @@ TEST(FinishHandlerWithFakePlatform, ShortcutProgramArchiveAndEndInThatOrder) {
   const std::string program = d + "\\Bin\\Kelvoro.exe";
   const std::string lnk = "C:\\users\\u\\Desktop\\Brisolan.lnk";
   const std::string shortcut = "createShortcut " + lnk + " -> " + program + " | Brisolan |  | " + d + "\\";
-  const std::string end[] = {"deleteFile " + d + "\\Setup.zip", "endProgram 0"};
+  const std::string end[] = {"isLink " + d + "\\Setup.zip", "deleteFile " + d + "\\Setup.zip",
+                             "endProgram 0"};
   struct Case {
     const char* label;
     void (*arrange)(FakePlatform&);
@@ -233,6 +275,18 @@ TEST(FinishHandlerWithFakePlatform, ShortcutProgramArchiveAndEndInThatOrder) {
     EXPECT_EQ(machine.log(), c.steps + Log(std::begin(end), std::end(end)));
     EXPECT_EQ(machine.exitCode(), 0);
   }
+}
+
+TEST(FinishHandlerWithFakePlatform, AnArchiveFileThatIsALinkNowIsNotDeleted) {
+  const std::string d = "D:\\Brisolan";
+  FakePlatform machine;
+  chooseDirectory(machine, d);
+  machine.addLink(d + "\\Setup.zip");
+  flow::onFinishClicked(machine);
+  const Log tail = {"isLink " + d + "\\Setup.zip", "endProgram 0"};
+  ASSERT_GE(machine.log().size(), tail.size());
+  EXPECT_EQ(Log(machine.log().end() - 2, machine.log().end()), tail);
+  EXPECT_EQ(machine.exitCode(), 0);
 }
 
 TEST(BytesNeededToInstall, TheArchiveAndEachEntryInWholeClusters) {
