@@ -1,0 +1,164 @@
+#!/usr/bin/python3
+"""The elevated setup never writes through a link that somebody planted
+before it ran: an install directory that is a link, a link one level up, a
+Setup.zip that is a link, and a folder inside the install directory that is
+a link. Each run shows one message naming the link, comes back to the
+choose-location screen, and leaves the place the link points to as it was
+(walked and compared). Under Wine a Unix symbolic link to a directory is a
+reparse point (attributes 0x410); one to a file shows as a plain file."""
+import hashlib
+import os
+import shutil
+import tempfile
+from pathlib import Path
+
+import wine_harness
+from setup_run import FALLBACK, PREFERRED, SetupRun
+from wine_harness import E2ETest
+
+# The messages' first lines (window_texts.txt).
+LINK = "这个位置是指向另一个地方的链接，安装程序不会经由它写入："
+UNPACK_FAILED = "解压安装包失败："
+REPARSE_POINT = 0x400
+
+
+def snapshot(root: Path) -> dict[str, tuple]:
+    """Everything below ROOT, links not followed: kind, size, bytes, time."""
+    seen = {}
+    for path in sorted(root.rglob("*")):
+        name = str(path.relative_to(root))
+        if path.is_symlink():
+            seen[name] = ("link", os.readlink(path))
+        elif path.is_dir():
+            seen[name] = ("dir",)
+        else:
+            info = path.stat()
+            seen[name] = ("file", info.st_size, hashlib.sha256(path.read_bytes()).hexdigest(),
+                          info.st_mtime_ns)
+    return seen
+
+
+class PlantedLinkTest(E2ETest):
+    def setUp(self):
+        super().setUp()
+        self.session.unmap_drive("d")
+        (self.session.desktop() / "Brisolan.lnk").unlink(missing_ok=True)
+        self.places = Path(tempfile.mkdtemp(prefix="brisolan-links-"))
+        self.addCleanup(shutil.rmtree, self.places, True)
+        self.drive = self.places / "drive"  # mapped as D:
+        self.drive.mkdir()
+
+    def elsewhere(self, name: str) -> Path:
+        """A folder nobody chose, with something in it to keep."""
+        folder = self.places / name
+        (folder / "kept").mkdir(parents=True)
+        (folder / "kept" / "notes.txt").write_text("not the setup's\n")
+        (folder / "Setup.zip").write_bytes(b"not an archive")
+        return folder
+
+    def start_setup(self, d_drive=None) -> SetupRun:
+        if d_drive is not None:
+            self._drives.append("d")  # unmapped when the test ends
+        return SetupRun.start(self.session, d_drive, starter=self.start)
+
+    def assert_refused(self, run: SetupRun, first_line: str, path: str) -> str:
+        """One message naming PATH, the choose-location screen behind it and
+        after it, and the close button ending the program with code 0."""
+        message = run.message()
+        self.assertIsNotNone(message, "no message box")
+        lines = message.splitlines()
+        self.assertEqual(lines[0], first_line, message)
+        self.assertIn(path, lines, message)
+        self.assertEqual(run.controls().screen, "choose-location")
+        run.dismiss_message()
+        self.assertEqual(run.controls().screen, "choose-location")
+        run.close()
+        self.assertEqual(run.wait_exit(), 0)
+        self.assertFalse((self.session.desktop() / "Brisolan.lnk").exists())
+        return message
+
+    def test_a_linked_install_directory_is_refused(self):
+        target = self.elsewhere("target")
+        before = snapshot(target)
+        (self.drive / "Brisolan").symlink_to(target, target_is_directory=True)
+        run = self.start_setup(self.drive)
+        self.assertEqual(run.install_directory(), PREFERRED)
+        run.install()
+        message = self.assert_refused(run, LINK, PREFERRED)
+        self.assertIn("浏览", message)  # choose the real folder through the folder dialog
+        self.assertEqual(snapshot(target), before)
+        self.assertEqual(sorted(p.name for p in self.drive.iterdir()), ["Brisolan"])
+
+    def test_a_link_one_level_up_is_refused(self):
+        # The fallback's parent, C:\Program Files (x86), is made a link to a
+        # folder that holds a Brisolan folder; the real one is put back after.
+        parent = self.session.unix_path(FALLBACK).parent
+        real = parent.with_name(parent.name + ".real")
+        parent.rename(real)
+
+        def put_back():
+            if parent.is_symlink():
+                parent.unlink()
+            real.rename(parent)
+        self.addCleanup(put_back)
+        target = self.elsewhere("target")
+        (target / "Brisolan").mkdir()
+        before = snapshot(target)
+        parent.symlink_to(target, target_is_directory=True)
+        run = self.start_setup()
+        self.assertEqual(run.install_directory(), FALLBACK)
+        run.install()
+        self.assert_refused(run, LINK, "C:\\Program Files (x86)")
+        self.assertEqual(snapshot(target), before)
+
+    def test_a_linked_archive_file_is_refused(self):
+        """Setup.zip linked to a folder elsewhere, then to a file elsewhere."""
+        for kind in ("folder", "file"):
+            with self.subTest(kind):
+                target = self.elsewhere("target-" + kind)
+                before = snapshot(target)
+                install = self.drive / "Brisolan"
+                shutil.rmtree(install, ignore_errors=True)
+                install.mkdir()
+                linked = target / "kept" if kind == "folder" else target / "Setup.zip"
+                (install / "Setup.zip").symlink_to(linked, target_is_directory=kind == "folder")
+                if kind == "file" and not self.reported_as_link(PREFERRED + "\\Setup.zip"):
+                    # Wine 8 shows a symbolic link to a file as the file itself
+                    # (attributes 0x20), so nothing can tell the setup; Windows
+                    # marks a file link as a reparse point like a folder link.
+                    self.skipTest("Wine reports a symbolic link to a file as a plain file")
+                run = self.start_setup(self.drive)
+                run.install()
+                self.assert_refused(run, LINK, PREFERRED + "\\Setup.zip")
+                self.assertEqual(snapshot(target), before)
+                self.assertTrue((install / "Setup.zip").is_symlink())
+                self.assertEqual([p.name for p in install.iterdir()], ["Setup.zip"])
+
+    def test_a_linked_folder_inside_the_install_directory_is_not_written_through(self):
+        """D:\\Brisolan\\Data (the product's first folder) links elsewhere: the
+        unpacking stops at that entry and the setup reports it."""
+        target = self.elsewhere("target")
+        before = snapshot(target)
+        install = self.drive / "Brisolan"
+        install.mkdir()
+        (install / "Data").symlink_to(target, target_is_directory=True)
+        run = self.start_setup(self.drive)
+        run.install()
+        self.assert_refused(run, UNPACK_FAILED, PREFERRED + "\\Setup.zip")
+        self.assertEqual(snapshot(target), before)
+        self.assertTrue((install / "Data").is_symlink())
+        self.assertFalse((install / "Setup.zip").exists())  # deleted after the failure
+
+    def reported_as_link(self, path: str) -> bool:
+        """Whether Windows programs here see PATH as a reparse point."""
+        parent = path.rsplit("\\", 1)[0]
+        report = self.session.run(self.session.bin / "install_report.exe", "attributes", parent)
+        for line in report.stdout.decode("gbk").splitlines():
+            attributes, name = line.split(" ", 1)
+            if name == path:
+                return int(attributes.split("=")[1], 16) & REPARSE_POINT != 0
+        self.fail(f"{path} not listed: {report.stdout!r}")
+
+
+if __name__ == "__main__":
+    wine_harness.main()
