@@ -191,17 +191,9 @@ class Win32Port final : public Port {
     const std::size_t length = std::strlen(path);
     if (length == 0) return fail(ERROR_PATH_NOT_FOUND);
     char trimmed[kMaxPath];
-    const char* query = path;
-    std::size_t queryLength = length;
-    bool directoryOnly = false;
-    if (!isBareRoot(path, length) && length < sizeof(trimmed) &&
-        isSeparator(path[length - 1]) && lastByteIsCharacter(path, length)) {
-      std::memcpy(trimmed, path, length - 1);
-      trimmed[length - 1] = '\0';
-      query = trimmed;
-      queryLength = length - 1;
-      directoryOnly = true;
-    }
+    const char* query = withoutTrailingSeparator(path, trimmed);
+    const std::size_t queryLength = std::strlen(query);
+    const bool directoryOnly = query != path;
     const DWORD oldMode = ::GetThreadErrorMode();
     ::SetThreadErrorMode(oldMode | SEM_FAILCRITICALERRORS, /*lpOldMode=*/nullptr);
     bool found = false;

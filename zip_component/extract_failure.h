@@ -23,6 +23,7 @@ enum class ExtractFailure : std::uint8_t {
   kClimbingName,       // the name has a ".." component
   kDeviceName,         // a component of the name is a Windows device (NUL, COM1, ...)
   kFileInTheWay,       // something other than a directory stands where one must be (path)
+  kLinkInTheWay,       // a folder on the entry's way, or its file, is a link (path)
   kDirectoryNotMade,   // a directory cannot be created (path, systemError)
   kEntryNotExtracted,  // archiveExtractEntry fails (readerResult)
 };
@@ -35,7 +36,7 @@ struct ExtractReport {
   std::int32_t entryIndex = -1;                       // the entry; -1 before the entries
   std::string entryName;                              // its stored name ("" when unreadable)
   unzip::ArchiveResult readerResult = unzip::ARC_OK;  // the reader's code, for its failures
-  std::string path;                                   // the directory that could not be had
+  std::string path;                                   // the directory that could not be had, or the link
   std::uint32_t systemError = 0;                      // the OS error, when one is known
 };
 

@@ -6,8 +6,10 @@
 #include "zip_component/extract_operation.h"
 
 #include <cstddef>
+#include <optional>
 #include <string>
 
+#include "port/links_on_path.h"
 #include "port/port.h"
 #include "unzip/archive.h"
 #include "unzip/little_endian.h"
@@ -128,8 +130,8 @@ std::int32_t finish(ExtractJob& job, std::int32_t result) {
 }
 
 // Writes one entry below `base` (the destination ending with '\'): false,
-// with the report filled, when the name is refused or the directory or file
-// cannot be made.
+// with the report filled, when the name is refused, a folder on its way or
+// its file is a link, or the directory or file cannot be made.
 bool extractOne(ArchiveHandle* archive, std::int32_t index, const ArchiveEntry& entry,
                 const std::string& base, ExtractReport& report) {
   report.entryIndex = index;
@@ -139,6 +141,15 @@ bool extractOne(ArchiveHandle* archive, std::int32_t index, const ArchiveEntry& 
   if (report.failure != ExtractFailure::kNone) return false;
   std::string path = base + name;
   port::Port& system = port::current();
+  // A link below the destination would take the entry elsewhere, and the
+  // setup that unpacks runs elevated. The destination itself is the
+  // caller's choice and is not asked about.
+  if (std::optional<std::string> link = port::firstLinkOnPath(
+          path, base.size(), [&](const char* p) { return system.isLink(p); })) {
+    report.path = *link;
+    report.failure = ExtractFailure::kLinkInTheWay;
+    return false;
+  }
   if ((entry.attributes & port::kAttrDirectory) != 0) {
     return system.pathExists(path.c_str()) || createDirectoryTree(path, report);
   }

@@ -6,7 +6,9 @@
 // The operation validates its inputs, creates the destination and each
 // directory entry's directory as trees, builds each entry's path from the
 // destination and the name (every '/' becomes '\'), refuses names that would
-// leave the destination, and extracts file entries through the reader with
+// leave the destination and entries whose way below it already holds a link
+// (a folder or the file itself is a junction or symbolic link: nothing is
+// ever written through one), and extracts file entries through the reader with
 // their attributes reset to normal before and after, so every extracted file
 // ends writable. It dispatches no messages; a handler runs inside it, on the
 // calling thread, between two entries. The archive is closed before it
@@ -50,7 +52,8 @@ struct ExtractJob {
 //                    offset 0, shorter than 32 bytes, bytes 24-27 below 1 as
 //                    a signed value); archiveOpen gives no handle; an entry
 //                    other than the one past the last cannot be read (a
-//                    damaged entry); a refused name; a directory tree that
+//                    damaged entry); a refused name; a link on the entry's
+//                    way below the destination; a directory tree that
 //                    cannot be created; any nonzero archiveExtractEntry
 //                    (CRC-32 mismatch and short data included)
 //   kExtractDone     every entry processed, or a handler asked to stop

@@ -59,6 +59,9 @@ std::string reason(const ExtractReport& report) {
       return "refused: the name holds a Windows device name (CON, NUL, COM1, ...)";
     case ExtractFailure::kFileInTheWay:
       return "a file stands where a directory must be: " + report.path;
+    case ExtractFailure::kLinkInTheWay:
+      return "refused: " + report.path +
+             " is a link to another place (a junction or symbolic link), never written through";
     case ExtractFailure::kDirectoryNotMade:
       return "cannot create the directory " + report.path + ": " +
              systemReason(report.systemError);

@@ -5,12 +5,16 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <filesystem>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "port/fault_port.h"
 #include "port/port.h"
+#include "support/plant_link.h"
+#include "support/tree_walk.h"
 #include "support/zip_forge.h"
 #include "unit/unzip/file_checks.h"
 #include "unit/zip_component/extract_sandbox.h"
@@ -365,6 +369,109 @@ TEST_F(ExtractArchiveTest, RefusedNamesWriteNothingOutsideTheDestination) {
               (std::vector<std::string>{"dest/", "dest/a/", "dest/before.txt", "in.zip"}));
     EXPECT_FALSE(port::current().pathExists("\\x.dll"));  // the drive root
     EXPECT_FALSE(port::current().pathExists("C:x.dll"));   // drive C:'s current folder
+  }
+}
+
+// ---- Links ----------------------------------------------------------------------------
+
+// What a link may lead the run into: a folder elsewhere with a read-only file.
+struct Elsewhere {
+  Sandbox place;
+  Elsewhere() {
+    place.write("kept/notes.txt", "not the archive's");
+    EXPECT_TRUE(port::current().setAttributes(place.path("kept/notes.txt").c_str(),
+                                              port::kAttrReadOnly));
+  }
+  std::map<std::string, std::string> contents() const {
+    return testing_support::walkTree(place.nativePath("kept"));
+  }
+};
+
+// A folder or file on an entry's way that exists as a link is refused like a
+// refused name: result 0 at that entry, nothing written through the link,
+// the entries before it kept. Real links where the system makes them.
+TEST_F(ExtractArchiveTest, NothingIsWrittenThroughALinkBelowTheDestination) {
+  const struct {
+    const char* label;
+    const char* link;    // below the sandbox, to Elsewhere's "kept" folder or file
+    bool toFolder;
+    std::vector<const char*> names;  // after before.txt
+  } cases[] = {
+      {"a directory entry that is a folder link", "dest/a", true, {"a/", "a/b.txt"}},
+      {"a file entry in a linked folder, no directory entry", "dest/a", true, {"a/notes.txt"}},
+      {"a linked folder deeper down", "dest/a/sub", true, {"a/", "a/sub/", "a/sub/notes.txt"}},
+      {"a file entry that is a file link", "dest/notes.txt", false, {"notes.txt"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    Elsewhere elsewhere;
+    const auto before = elsewhere.contents();
+    Sandbox fresh;
+    fresh.write("dest/before.txt", "old");
+    std::filesystem::create_directories(std::filesystem::path(fresh.nativePath(c.link)).parent_path());
+    const std::string target = elsewhere.place.nativePath(c.toFolder ? "kept" : "kept/notes.txt");
+    if (!testing_support::plantLink(fresh.nativePath(c.link), target, c.toFolder)) {
+      GTEST_SKIP() << "no symbolic link can be made here (the fault port's links are tested below)";
+    }
+    zipforge::Archive zip;
+    zip.add("before.txt", "new");
+    for (const char* name : c.names) {
+      if (std::string(name).back() == '/') {
+        zip.addDirectory(name);
+      } else {
+        zip.add(name, "the archive's", zipforge::kDeflated);
+      }
+    }
+    fresh.write("in.zip", zip.build());
+    const auto planted = fresh.tree();
+    RecordingUnitHost watcher;
+    EXPECT_EQ(zip_component::extractArchive(watcher, kZipComponent, fresh.path("in.zip").c_str(),
+                                            fresh.path("dest").c_str()),
+              0);
+    EXPECT_EQ(watcher.percentages.back(), 100);
+    EXPECT_EQ(fresh.read("dest/before.txt"), "new");
+    EXPECT_EQ(fresh.tree(), planted);
+    EXPECT_EQ(elsewhere.contents(), before);
+    EXPECT_FALSE(elsewhere.place.isWritable("kept/notes.txt"));  // no attribute reset through it
+  }
+}
+
+// The same refusals with links faked by the fault port over plain folders
+// and files, on every build; the destination itself may be a link.
+TEST_F(ExtractArchiveTest, LinksFakedByTheFaultPortAreRefusedBelowTheDestinationOnly) {
+  const struct {
+    const char* label;
+    const char* marked;  // relative to the sandbox
+    std::int32_t result;
+    std::vector<std::string> tree;
+  } cases[] = {
+      {"a folder", "dest/a", 0, {"dest/", "dest/a/", "dest/a/old.txt", "in.zip"}},
+      {"a file", "dest/a/old.txt", 0, {"dest/", "dest/a/", "dest/a/old.txt", "in.zip"}},
+      {"the destination, the caller's choice", "dest", 1,
+       {"dest/", "dest/a/", "dest/a/new.txt", "dest/a/old.txt", "in.zip"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    Sandbox fresh;
+    fresh.write("dest/a/old.txt", "old");
+    zipforge::Archive zip;
+    zip.addDirectory("a/");
+    zip.add("a/old.txt", "replaced");
+    zip.add("a/new.txt", "new");
+    fresh.write("in.zip", zip.build());
+    port::FaultPort faking(port::current());
+    faking.markLink(fresh.path(c.marked));
+    std::int32_t result;
+    {
+      const port::ScopedPortOverride use(faking);
+      RecordingUnitHost watcher;
+      result = zip_component::extractArchive(watcher, kZipComponent, fresh.path("in.zip").c_str(),
+                                             fresh.path("dest").c_str());
+    }
+    EXPECT_EQ(result, c.result);
+    EXPECT_EQ(fresh.tree(), c.tree);
+    EXPECT_EQ(fresh.read("dest/a/old.txt"), c.result == 1 ? "replaced" : "old");
+    EXPECT_EQ(faking.openHandleCount(), 0u);
   }
 }
 
