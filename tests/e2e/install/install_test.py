@@ -45,6 +45,26 @@ class InstallCase(E2ETest):
             self._drives.append("d")  # unmapped when the test ends
         return SetupRun.start(self.session, d_drive, starter=self.start)
 
+    def assert_reported_and_back(self, run: SetupRun, first_line: str, path: str) -> str:
+        """One message whose first line is FIRST_LINE and that names PATH,
+        the choose-location screen with an empty bar behind it and after it,
+        no shortcut, and the close button ending the program with code 0."""
+        message = run.message()
+        self.assertIsNotNone(message, "no message box")
+        lines = message.splitlines()
+        self.assertEqual(lines[0], first_line, message)
+        self.assertIn(path, lines, message)
+        self.screenshot("message")
+        controls = run.controls()
+        self.assertEqual(controls.screen, "choose-location")
+        self.assertEqual(controls.bar_width, 0)
+        run.dismiss_message()
+        self.assertEqual(run.controls().screen, "choose-location")
+        run.close()
+        self.assertEqual(run.wait_exit(), 0)
+        self.assertFalse((self.session.desktop() / "Brisolan.lnk").exists())
+        return message
+
     def shortcut(self) -> dict[str, str]:
         lnk = self.session.windows_path(self.session.desktop() / "Brisolan.lnk")
         result = self.session.run(self.session.bin / "install_report.exe", "shortcut", lnk)
@@ -134,23 +154,6 @@ class FailedInstallTest(InstallCase):
     """Each run shows one message naming the step and the path, comes back
     to the choose-location screen with an empty bar, leaves no archive file
     and no shortcut, and the close button then ends it with code 0."""
-
-    def assert_reported_and_back(self, run: SetupRun, first_line: str, path: str):
-        message = run.message()
-        self.assertIsNotNone(message, "no message box")
-        lines = message.splitlines()
-        self.assertEqual(lines[0], first_line, message)
-        self.assertIn(path, lines, message)
-        self.screenshot("message")
-        controls = run.controls()
-        self.assertEqual(controls.screen, "choose-location")
-        self.assertEqual(controls.bar_width, 0)
-        run.dismiss_message()
-        self.assertEqual(run.controls().screen, "choose-location")
-        run.close()
-        self.assertEqual(run.wait_exit(), 0)
-        self.assertFalse((self.session.desktop() / "Brisolan.lnk").exists())
-        return message
 
     def test_a_missing_install_directory_is_reported(self):
         with tempfile.TemporaryDirectory() as drive:

@@ -13,8 +13,8 @@ import tempfile
 from pathlib import Path
 
 import wine_harness
-from setup_run import FALLBACK, PREFERRED, SetupRun
-from wine_harness import E2ETest
+from install_test import InstallCase
+from setup_run import FALLBACK, PREFERRED
 
 # The messages' first lines (window_texts.txt).
 LINK = "这个位置是指向另一个地方的链接，安装程序不会经由它写入："
@@ -38,11 +38,9 @@ def snapshot(root: Path) -> dict[str, tuple]:
     return seen
 
 
-class PlantedLinkTest(E2ETest):
+class PlantedLinkTest(InstallCase):
     def setUp(self):
         super().setUp()
-        self.session.unmap_drive("d")
-        (self.session.desktop() / "Brisolan.lnk").unlink(missing_ok=True)
         self.places = Path(tempfile.mkdtemp(prefix="brisolan-links-"))
         self.addCleanup(shutil.rmtree, self.places, True)
         self.drive = self.places / "drive"  # mapped as D:
@@ -56,27 +54,6 @@ class PlantedLinkTest(E2ETest):
         (folder / "Setup.zip").write_bytes(b"not an archive")
         return folder
 
-    def start_setup(self, d_drive=None) -> SetupRun:
-        if d_drive is not None:
-            self._drives.append("d")  # unmapped when the test ends
-        return SetupRun.start(self.session, d_drive, starter=self.start)
-
-    def assert_refused(self, run: SetupRun, first_line: str, path: str) -> str:
-        """One message naming PATH, the choose-location screen behind it and
-        after it, and the close button ending the program with code 0."""
-        message = run.message()
-        self.assertIsNotNone(message, "no message box")
-        lines = message.splitlines()
-        self.assertEqual(lines[0], first_line, message)
-        self.assertIn(path, lines, message)
-        self.assertEqual(run.controls().screen, "choose-location")
-        run.dismiss_message()
-        self.assertEqual(run.controls().screen, "choose-location")
-        run.close()
-        self.assertEqual(run.wait_exit(), 0)
-        self.assertFalse((self.session.desktop() / "Brisolan.lnk").exists())
-        return message
-
     def test_a_linked_install_directory_is_refused(self):
         target = self.elsewhere("target")
         before = snapshot(target)
@@ -84,7 +61,7 @@ class PlantedLinkTest(E2ETest):
         run = self.start_setup(self.drive)
         self.assertEqual(run.install_directory(), PREFERRED)
         run.install()
-        message = self.assert_refused(run, LINK, PREFERRED)
+        message = self.assert_reported_and_back(run, LINK, PREFERRED)
         self.assertIn("浏览", message)  # choose the real folder through the folder dialog
         self.assertEqual(snapshot(target), before)
         self.assertEqual(sorted(p.name for p in self.drive.iterdir()), ["Brisolan"])
@@ -108,7 +85,7 @@ class PlantedLinkTest(E2ETest):
         run = self.start_setup()
         self.assertEqual(run.install_directory(), FALLBACK)
         run.install()
-        self.assert_refused(run, LINK, "C:\\Program Files (x86)")
+        self.assert_reported_and_back(run, LINK, "C:\\Program Files (x86)")
         self.assertEqual(snapshot(target), before)
 
     def test_a_linked_archive_file_is_refused(self):
@@ -129,7 +106,7 @@ class PlantedLinkTest(E2ETest):
                     self.skipTest("Wine reports a symbolic link to a file as a plain file")
                 run = self.start_setup(self.drive)
                 run.install()
-                self.assert_refused(run, LINK, PREFERRED + "\\Setup.zip")
+                self.assert_reported_and_back(run, LINK, PREFERRED + "\\Setup.zip")
                 self.assertEqual(snapshot(target), before)
                 self.assertTrue((install / "Setup.zip").is_symlink())
                 self.assertEqual([p.name for p in install.iterdir()], ["Setup.zip"])
@@ -144,7 +121,7 @@ class PlantedLinkTest(E2ETest):
         (install / "Data").symlink_to(target, target_is_directory=True)
         run = self.start_setup(self.drive)
         run.install()
-        self.assert_refused(run, UNPACK_FAILED, PREFERRED + "\\Setup.zip")
+        self.assert_reported_and_back(run, UNPACK_FAILED, PREFERRED + "\\Setup.zip")
         self.assertEqual(snapshot(target), before)
         self.assertTrue((install / "Data").is_symlink())
         self.assertFalse((install / "Setup.zip").exists())  # deleted after the failure

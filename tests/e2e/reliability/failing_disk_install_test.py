@@ -4,9 +4,10 @@ install, where the free-space check before the write cannot see it coming:
 
 - the disk fills while the archive file is written (D:\\Brisolan\\Setup.zip
   is a link onto a 16 MiB file system);
-- the disk fills while the archive is unpacked (D:\\Brisolan\\Data is a
-  16 MiB file system mounted in the folder, as a volume mounted in a folder
-  on Windows);
+- the disk fills while the archive is unpacked (the product's largest
+  file, 27 MB in the sample, is a link onto a 16 MiB file system: Wine shows a link to a
+  file as no link, while a file system mounted in a folder, like a linked
+  folder, is a reparse point that the setup never writes through);
 - the archive file is held open by another program.
 
 Each run must show one message naming the step and the path with the
@@ -16,17 +17,17 @@ button. The small file systems are tmpfs mounts (root's right to mount).
 """
 import os
 import shutil
-import subprocess
 import tempfile
 from pathlib import Path
 
 import wine_harness
-from setup_run import PREFERRED, SetupRun, SmallDrive
+from setup_run import PREFERRED, SetupRun, SmallDrive, product_entries
 from wine_harness import E2ETest, poll_until
 
 WRITE_FAILED = "写入安装包文件失败："
 UNPACK_FAILED = "解压安装包失败："
 SMALL = 16 << 20
+ARCHIVE = Path(os.environ.get("BRISOLAN_PRODUCT_ARCHIVE", "build/win32/payload/sample-product.zip"))
 
 
 class FailingDiskInstallTest(E2ETest):
@@ -81,18 +82,20 @@ class FailingDiskInstallTest(E2ETest):
                          "unpacked although the write failed")
 
     def test_a_disk_that_fills_during_the_unpacking_is_reported(self):
-        data = self.install_directory / "Data"
-        data.mkdir()
-        subprocess.run(["mount", "-t", "tmpfs", "-o", f"size={SMALL}", "tmpfs", str(data)],
-                       check=True, capture_output=True, timeout=30)
-        self.addCleanup(subprocess.run, ["umount", "-l", str(data)], capture_output=True,
-                        timeout=30)
+        small = SmallDrive(SMALL)
+        self.addCleanup(small.close)
+        name, info = max((entry for entry in product_entries(ARCHIVE) if not entry[1].is_dir()),
+                         key=lambda entry: entry[1].file_size)
+        self.assertGreater(info.file_size, SMALL, f"{name} fits on the small disk")
+        largest = self.install_directory / name
+        largest.parent.mkdir(parents=True)
+        os.symlink(small.folder / largest.name, largest)
         run = self.start_setup()
         run.install()
         self.assert_reported_and_back(run, UNPACK_FAILED)
         self.assertFalse((self.install_directory / "Setup.zip").exists(),
                          "the archive file this run wrote stays")
-        used = sum(p.stat().st_size for p in data.rglob("*") if p.is_file())
+        used = sum(p.stat().st_size for p in small.folder.iterdir())
         self.assertGreater(used, SMALL // 2, "the unpacking did not reach the full disk")
 
     def test_an_archive_file_held_open_by_another_program_is_reported(self):
