@@ -50,6 +50,8 @@ struct WriteOutcome {
 struct ExtractOutcome {
   std::int32_t result;  // 1 done, 0 failed part way, -1 inputs refused
   std::string reason;   // the system's words for a failure; empty on success
+  std::string link;     // the link an entry's way went through (nothing was
+                        // written through it); empty for any other outcome
 };
 
 // Special-folder kinds getSpecialFolder knows.

@@ -85,7 +85,8 @@ void onInstallClicked(platform::Platform& platform) {
       {kSetupWindowId, kZipComponent}, archiveFile.c_str(), destination.c_str());
   if (unpack.result != 1) {
     platform.deleteFile(archiveFile.c_str());
-    giveUp(platform, unpackFailedMessage(archiveFile, unpack.reason));
+    giveUp(platform, unpack.link.empty() ? unpackFailedMessage(archiveFile, unpack.reason)
+                                         : linkMessage(unpack.link));
     return;
   }
   runProgressAnimation(platform);

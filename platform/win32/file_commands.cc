@@ -48,8 +48,13 @@ std::optional<std::uint64_t> Win32Platform::freeSpace(const char* directory) {
 
 ExtractOutcome Win32Platform::extractArchive(ComponentReference component, const char* archivePath,
                                              const char* destination) {
-  std::int32_t result = zip_component::extractArchive(*this, component, archivePath, destination);
-  if (result == zip_component::kExtractDone) return {result, std::string()};
+  zip_component::ExtractReport report;
+  std::int32_t result =
+      zip_component::extractArchive(*this, component, archivePath, destination, &report);
+  if (result == zip_component::kExtractDone) return {result, std::string(), std::string()};
+  if (report.failure == zip_component::ExtractFailure::kLinkInTheWay) {
+    return {result, std::string(), report.path};
+  }
   // The system's words for the last failing file call, and the reader's code.
   std::string reason = describeSystemError(port::current().lastError());
   const unzip::ArchiveResult last = unzip::archiveLastResult();
@@ -58,7 +63,7 @@ ExtractOutcome Win32Platform::extractArchive(ComponentReference component, const
     if (!reason.empty()) reason.push_back(' ');
     reason.append("(").append(code).append(")");
   }
-  return {result, reason};
+  return {result, reason, std::string()};
 }
 
 }  // namespace platform::win32

@@ -18,7 +18,6 @@ from setup_run import FALLBACK, PREFERRED
 
 # The messages' first lines (window_texts.txt).
 LINK = "这个位置是指向另一个地方的链接，安装程序不会经由它写入："
-UNPACK_FAILED = "解压安装包失败："
 REPARSE_POINT = 0x400
 
 
@@ -113,7 +112,8 @@ class PlantedLinkTest(InstallCase):
 
     def test_a_linked_folder_inside_the_install_directory_is_not_written_through(self):
         """D:\\Brisolan\\Data (the product's first folder) links elsewhere: the
-        unpacking stops at that entry and the setup reports it."""
+        unpacking stops at that entry, the archive file is deleted and the
+        message names the link."""
         target = self.elsewhere("target")
         before = snapshot(target)
         install = self.drive / "Brisolan"
@@ -121,7 +121,7 @@ class PlantedLinkTest(InstallCase):
         (install / "Data").symlink_to(target, target_is_directory=True)
         run = self.start_setup(self.drive)
         run.install()
-        self.assert_reported_and_back(run, UNPACK_FAILED, PREFERRED + "\\Setup.zip")
+        self.assert_reported_and_back(run, LINK, PREFERRED + "\\Data")
         self.assertEqual(snapshot(target), before)
         self.assertTrue((install / "Data").is_symlink())
         self.assertFalse((install / "Setup.zip").exists())  # deleted after the failure

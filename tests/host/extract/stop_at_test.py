@@ -90,6 +90,23 @@ class ExtractCommandLine(unittest.TestCase):
                     dest=str(destination).replace("/", "\\")) + "\n"
                 self.assertEqual(done.stderr, expected)
 
+    def test_a_link_below_the_destination_is_named_and_never_followed(self):
+        elsewhere = self.root / "elsewhere"
+        elsewhere.mkdir()
+        self.destination.mkdir()
+        (self.destination / "a").symlink_to(elsewhere, target_is_directory=True)
+        archive = self.root / "linked.zip"
+        with zipfile.ZipFile(archive, "w") as made:
+            made.writestr("a/x.txt", "x")
+        done = subprocess.run([SETUPKIT, "extract", str(archive), str(self.destination)],
+                              capture_output=True, text=True, check=False)
+        self.assertEqual(done.stdout.splitlines()[-1], "result 0")
+        link = str(self.destination).replace("/", "\\") + "\\a"
+        self.assertEqual(done.stderr, f'setupkit extract: entry 0 "a/x.txt": refused: {link} is a '
+                                      'link to another place (a junction or symbolic link), never '
+                                      'written through\n')
+        self.assertEqual(list(elsewhere.iterdir()), [])
+
     def test_bad_usage(self):
         for args in (["--stop-at"], ["--stop-at", "x", "a.zip", "d"], ["only-one"]):
             with self.subTest(args=args):

@@ -396,11 +396,12 @@ TEST_F(ExtractArchiveTest, NothingIsWrittenThroughALinkBelowTheDestination) {
     const char* link;    // below the sandbox, to Elsewhere's "kept" folder or file
     bool toFolder;
     std::vector<const char*> names;  // after before.txt
+    std::int32_t refusedAt;
   } cases[] = {
-      {"a directory entry that is a folder link", "dest/a", true, {"a/", "a/b.txt"}},
-      {"a file entry in a linked folder, no directory entry", "dest/a", true, {"a/notes.txt"}},
-      {"a linked folder deeper down", "dest/a/sub", true, {"a/", "a/sub/", "a/sub/notes.txt"}},
-      {"a file entry that is a file link", "dest/notes.txt", false, {"notes.txt"}},
+      {"a directory entry that is a folder link", "dest/a", true, {"a/", "a/b.txt"}, 1},
+      {"a file entry in a linked folder, no directory entry", "dest/a", true, {"a/notes.txt"}, 1},
+      {"a linked folder deeper down", "dest/a/sub", true, {"a/", "a/sub/", "a/sub/notes.txt"}, 2},
+      {"a file entry that is a file link", "dest/notes.txt", false, {"notes.txt"}, 1},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.label);
@@ -424,11 +425,15 @@ TEST_F(ExtractArchiveTest, NothingIsWrittenThroughALinkBelowTheDestination) {
     }
     fresh.write("in.zip", zip.build());
     const auto planted = fresh.tree();
-    RecordingUnitHost watcher;
-    EXPECT_EQ(zip_component::extractArchive(watcher, kZipComponent, fresh.path("in.zip").c_str(),
-                                            fresh.path("dest").c_str()),
+    RecordingComponentHost watcher;
+    ExtractReport report;
+    EXPECT_EQ(zip_component::extractArchive(watcher, kSetupZipComponent, fresh.path("in.zip").c_str(),
+                                            fresh.path("dest").c_str(), &report),
               0);
     EXPECT_EQ(watcher.percentages.back(), 100);
+    EXPECT_EQ(report.failure, ExtractFailure::kLinkInTheWay);
+    EXPECT_EQ(report.entryIndex, c.refusedAt);
+    EXPECT_EQ(report.path, fresh.path(c.link));
     EXPECT_EQ(fresh.read("dest/before.txt"), "new");
     EXPECT_EQ(fresh.tree(), planted);
     EXPECT_EQ(elsewhere.contents(), before);
@@ -462,13 +467,18 @@ TEST_F(ExtractArchiveTest, LinksFakedByTheFaultPortAreRefusedBelowTheDestination
     port::FaultPort faking(port::current());
     faking.markLink(fresh.path(c.marked));
     std::int32_t result;
+    ExtractReport report;
     {
       const port::ScopedPortOverride use(faking);
-      RecordingUnitHost watcher;
-      result = zip_component::extractArchive(watcher, kZipComponent, fresh.path("in.zip").c_str(),
-                                             fresh.path("dest").c_str());
+      RecordingComponentHost watcher;
+      result = zip_component::extractArchive(watcher, kSetupZipComponent, fresh.path("in.zip").c_str(),
+                                             fresh.path("dest").c_str(), &report);
     }
     EXPECT_EQ(result, c.result);
+    if (c.result == 0) {
+      EXPECT_EQ(report.failure, ExtractFailure::kLinkInTheWay);
+      EXPECT_EQ(report.path, fresh.path(c.marked));
+    }
     EXPECT_EQ(fresh.tree(), c.tree);
     EXPECT_EQ(fresh.read("dest/a/old.txt"), c.result == 1 ? "replaced" : "old");
     EXPECT_EQ(faking.openHandleCount(), 0u);

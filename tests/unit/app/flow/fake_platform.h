@@ -39,7 +39,7 @@ class FakePlatform final : public platform::Platform {
   // ---- The install commands' answers ----
   struct Script {
     platform::WriteOutcome write{true, true, ""};
-    platform::ExtractOutcome extract{1, ""};
+    platform::ExtractOutcome extract{1, "", ""};
     std::optional<std::uint64_t> freeBytes = std::uint64_t{1} << 40;
     std::optional<std::string> desktop = std::string("C:\\users\\u\\Desktop");
     bool shortcutSaved = true;

@@ -136,13 +136,17 @@ TEST(InstallHandlerWithFakePlatform, AFailedStepIsReportedAndLeadsBackToChoosing
        {"pathExists " + d, "freeSpace " + d, toArchive, "deleteFile " + archive},
        {texts::writeFailedText, archive, "The disk is full."}},
       {"the unpacking fails",
-       [](FakePlatform& m) { m.script.extract = {0, "CRC (ARC_STREAM_FAILED)"}; },
+       [](FakePlatform& m) { m.script.extract = {0, "CRC (ARC_STREAM_FAILED)", ""}; },
        {"pathExists " + d, "freeSpace " + d, toArchive, unpack, "deleteFile " + archive},
        {texts::unpackFailedText, archive, "CRC (ARC_STREAM_FAILED)"}},
       {"the unpacking refuses its inputs",
-       [](FakePlatform& m) { m.script.extract = {-1, ""}; },
+       [](FakePlatform& m) { m.script.extract = {-1, "", ""}; },
        {"pathExists " + d, "freeSpace " + d, toArchive, unpack, "deleteFile " + archive},
        {texts::unpackFailedText, archive}},
+      {"the unpacking meets a link inside the install directory: the message names it",
+       [](FakePlatform& m) { m.script.extract = {0, "", "D:\\Brisolan\\Data"}; },
+       {"pathExists " + d, "freeSpace " + d, toArchive, unpack, "deleteFile " + archive},
+       {texts::linkText, "D:\\Brisolan\\Data", texts::linkHintText}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
