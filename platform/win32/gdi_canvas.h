@@ -59,11 +59,13 @@ class OffScreenImage {
   std::int32_t height_ = 0;
 };
 
-// Paints `paint` into `image` at `window`'s client size and copies it to
-// `target` in one step, so that nothing flickers.
+// Answers WM_PAINT for `window`: paints `paint` into `image` at the
+// window's client size and copies it to the window in one step, so that
+// nothing flickers.
 template <typename PaintFunction>
-void paintOffScreen(HWND window, HDC target, HFONT font, OffScreenImage& image,
-                    PaintFunction paint) {
+void paintOffScreen(HWND window, HFONT font, OffScreenImage& image, PaintFunction paint) {
+  const WindowPaint painting(window);
+  HDC target = painting.dc();
   RECT client;
   GetClientRect(window, &client);
   if (client.right <= 0 || client.bottom <= 0) return;

@@ -110,6 +110,22 @@ class ComPtr {
   Interface* pointer_ = nullptr;
 };
 
+// A window's paint, from BeginPaint to EndPaint: for WM_PAINT only.
+class WindowPaint {
+ public:
+  explicit WindowPaint(HWND window) : window_(window), dc_(BeginPaint(window, &paint_)) {}
+  ~WindowPaint() { EndPaint(window_, &paint_); }
+  WindowPaint(const WindowPaint&) = delete;
+  WindowPaint& operator=(const WindowPaint&) = delete;
+
+  HDC dc() const { return dc_; }
+
+ private:
+  HWND window_;
+  PAINTSTRUCT paint_;
+  HDC dc_;
+};
+
 // A VARIANT, cleared (its string freed) when it goes.
 class OwnedVariant {
  public:

@@ -74,13 +74,10 @@ LRESULT BuiltWindow::handleTop(Element& element, UINT message, WPARAM wParam, LP
     case WM_ERASEBKGND:
       return 1;  // WM_PAINT fills everything
     case WM_PAINT: {
-      PAINTSTRUCT paint;
-      HDC dc = BeginPaint(window, &paint);
       Colour background = state_.elements()[0].colour(window_property::kBackgroundColour);
-      paintOffScreen(window, dc, defaultGuiFont(), element.offScreen, [&](Canvas& canvas) {
+      paintOffScreen(window, defaultGuiFont(), element.offScreen, [&](Canvas& canvas) {
         canvas.fill({0, 0, canvas.width(), canvas.height()}, backgroundColour(canvas, background));
       });
-      EndPaint(window, &paint);
       return 0;
     }
     case WM_ACTIVATE:
@@ -119,14 +116,10 @@ LRESULT BuiltWindow::handleControl(Element& element, UINT message, WPARAM wParam
   switch (message) {
     case WM_ERASEBKGND:
       return 1;
-    case WM_PAINT: {
-      PAINTSTRUCT paint;
-      HDC dc = BeginPaint(window, &paint);
-      paintOffScreen(window, dc, defaultGuiFont(), element.offScreen,
+    case WM_PAINT:
+      paintOffScreen(window, defaultGuiFont(), element.offScreen,
                      [&](Canvas& canvas) { element.behaviour->paint(canvas, state); });
-      EndPaint(window, &paint);
       return 0;
-    }
     case WM_MOUSEMOVE:
       if (!element.trackingLeave) {
         TRACKMOUSEEVENT track{sizeof track, TME_LEAVE, window, 0};
