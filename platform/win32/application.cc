@@ -14,7 +14,7 @@ namespace {
 // double-byte character's trail byte 0x5C is not taken for a separator.
 std::string programFolder() {
   char path[MAX_PATH] = {};
-  DWORD length = GetModuleFileNameA(nullptr, path, MAX_PATH);
+  DWORD length = GetModuleFileNameA(/*hModule=*/nullptr, path, MAX_PATH);
   if (length == 0 || length >= MAX_PATH) return {};
   std::size_t cut = std::string::npos;
   for (std::size_t at = 0; at < length; at += port::characterLength(path, at, length)) {
@@ -30,7 +30,8 @@ void outOfMemory() { fatal("Memory could not be had."); }
 }  // namespace
 
 void fatal(const std::string& what) {
-  MessageBoxA(nullptr, what.c_str(), "Brisolan Setup", MB_OK | MB_ICONERROR | MB_SETFOREGROUND);
+  MessageBoxA(/*hWnd=*/nullptr, what.c_str(), "Brisolan Setup",
+              MB_OK | MB_ICONERROR | MB_SETFOREGROUND);
   ExitProcess(1);
 }
 
