@@ -128,6 +128,8 @@ const FaultRow kExtractionRows[] = {
     {CallKind::kSetAttributes, "attribute reset fails (ignored)", {1}},
     {CallKind::kSetFileTimes, "time stamping fails (ignored)", {1}},
     {CallKind::kIsDiskFile, "disk-file test fails (no time stamps)", {1}},
+    // The answer for a path that is not there yet, as most are on a first install.
+    {CallKind::kIsLink, "link test fails (taken for no link)", {1}},
 };
 
 TEST(FaultTable, EveryFailingCallDuringAnExtractionEndsAsItsRowSays) {
