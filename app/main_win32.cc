@@ -1,15 +1,20 @@
 // BrisolanSetup.exe: the platform runs SetupWindow with the program's
-// control kinds and start procedure, once DLL loading is kept to System32.
+// control kinds and start procedure, once DLL loading is kept to System32
+// and the product the image carries is found. Built as the stub (no
+// product); `setupkit build` adds the product as the image's last section.
 #include <windows.h>
 
 #include "app/controls/controls.h"
 #include "app/flow/flow.h"
 #include "app/setup_window.h"
 #include "app/win32/dll_search.h"
+#include "app/window_texts.h"
+#include "payload/image_constants.h"
 #include "platform/win32/win32_platform.h"
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   app::restrictDllSearchToSystem32();
+  if (!payload::loadImageConstants()) platform::win32::fatal(app::texts::noProductText);
   return platform::win32::runApplication(app::setupWindow(), app::controls::controlKinds(),
                                          app::flow::startProcedure);
 }

@@ -2,11 +2,12 @@
 // the program image holding every stored constant of the setup flow, back to
 // back with no padding, in this order: ten texts (code page 936, each ending
 // in a NUL), the byte block `payloadArchive` (the product archive), and the
-// double 5.0 as the last item. The build makes it from setup_texts.txt and
-// the product archive (make_constants_segment.py) and links it into .rdata on
-// Windows, .rodata on the host. Nothing in it is ever copied, changed or freed.
+// double 5.0 as the last item. `setupkit build` makes it from setup_texts.txt
+// and the product archive (segment_builder.h) and adds it to the stub as the
+// image's last section (payload_section.h); the program finds it through its
+// own section table. Nothing in it is ever copied, changed or freed.
 //
-// Sections: the linked segment; the named view. The byte block is in
+// Sections: the segment's extent; the named view. The byte block is in
 // byte_block.h.
 #pragma once
 
@@ -16,14 +17,13 @@
 
 namespace payload {
 
-// ---- The linked segment --------------------------------------------------------
+// ---- The segment's extent --------------------------------------------------------
 
 // Where the segment starts and how many bytes it has, as the image records it.
 struct SegmentExtent {
   const std::uint8_t* start;
   std::uint32_t length;
 };
-SegmentExtent linkedSegment();
 
 // ---- The named view ------------------------------------------------------------
 
@@ -51,8 +51,11 @@ struct SetupConstants {
 bool parseConstantsSegment(const std::uint8_t* start, std::uint32_t length,
                            SetupConstants* constants);
 
-// The linked segment's constants, walked once on first use. A segment that
-// does not parse is a build fault: the program stops (std::abort).
+// The constants of the segment this program carries. The setup program
+// loads them from its own image at start (image_constants.h) and stops with
+// a message when it has none; a test program makes a segment of its own
+// (tests/support/test_constants.cc). Called before they are loaded, it
+// stops the program (std::abort): a fault of the program, not of its input.
 const SetupConstants& setupConstants();
 
 }  // namespace payload

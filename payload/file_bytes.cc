@@ -39,6 +39,30 @@ bool readFileBytes(const std::string& path, std::string* bytes, std::string* err
   return ok;
 }
 
+bool writeFileBytes(const std::string& path, const std::string& bytes, std::string* error) {
+  port::Port& os = port::current();
+  const port::FileHandle handle = os.createForWrite(path.c_str(), port::kAttrNormal);
+  if (handle == port::kInvalidHandle) {
+    *error = portErrorText("cannot create", path);
+    return false;
+  }
+  std::size_t done = 0;
+  bool ok = true;
+  while (ok && done < bytes.size()) {
+    const std::size_t left = bytes.size() - done;
+    const std::uint32_t piece = left > (1u << 30) ? (1u << 30) : static_cast<std::uint32_t>(left);
+    std::uint32_t wrote = 0;
+    ok = os.write(handle, bytes.data() + done, piece, &wrote) && wrote > 0;
+    if (!ok) *error = portErrorText("cannot write", path);
+    done += wrote;
+  }
+  if (!os.close(handle) && ok) {
+    ok = false;
+    *error = portErrorText("cannot close", path);
+  }
+  return ok;
+}
+
 bool fileExists(const std::string& path) { return port::current().pathExists(path.c_str()); }
 
 }  // namespace payload

@@ -10,6 +10,11 @@ namespace payload {
 // or is 2 GiB or larger.
 bool readFileBytes(const std::string& path, std::string* bytes, std::string* error);
 
+// Creates (or truncates) the file at `path` and writes `bytes` to it. False,
+// with *error naming the step, the path and the system's reason, when it
+// cannot be created, written whole or closed; a part may then be left.
+bool writeFileBytes(const std::string& path, const std::string& bytes, std::string* error);
+
 // True when a file or directory exists at `path`.
 bool fileExists(const std::string& path);
 

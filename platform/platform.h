@@ -54,6 +54,13 @@ struct ExtractOutcome {
                         // written through it); empty for any other outcome
 };
 
+// What checking the program's own file against its recorded checksum found.
+enum class ProgramFileCheck {
+  kMatches,      // the file is as it was built (or signed)
+  kNotRecorded,  // the header records no checksum (0): nothing was compared
+  kDamaged,      // the file differs from its checksum, or cannot be read whole
+};
+
 // Special-folder kinds getSpecialFolder knows.
 inline constexpr std::int32_t kDesktopFolder = 3;  // the current user's desktop directory
 
@@ -83,6 +90,9 @@ class Platform : public zip_component::ComponentHost {
   // the queue: the result is then false, and the caller, whose controls are
   // gone, is to end the program.
   virtual bool delay(std::int32_t milliseconds) = 0;
+  // Milliseconds since some fixed point (GetTickCount): for measuring a span
+  // of under 49 days, the difference of two readings taken modulo 2^32.
+  virtual std::uint32_t tickCount() = 0;
 
   // File commands (through the OS port).
   // Creates one directory whose parent exists (CreateDirectoryA); false when
@@ -101,6 +111,10 @@ class Platform : public zip_component::ComponentHost {
   // Writes the bytes of the stored byte block at `byteBlock` to `path`
   // (platform/write_file.h) in one request.
   virtual WriteOutcome writeToFile(const char* path, const std::uint8_t* byteBlock) = 0;
+  // Reads the program's own file whole and compares its image checksum with
+  // the one its PE header records (payload/image_file_check.h). Blocks
+  // without dispatching messages.
+  virtual ProgramFileCheck checkProgramFile() = 0;
   // Deletes one file (DeleteFileA); false when there is none.
   virtual bool deleteFile(const char* path) = 0;
   // Bytes the current user may still write on the drive that holds

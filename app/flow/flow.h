@@ -28,14 +28,16 @@ void onBrowseClicked(platform::Platform& platform);
 // Click on closeButton: ends the program with exit code 0, cleaning nothing.
 void onCloseClicked(platform::Platform& platform);
 
-// Click on installButton: the installing screen, a wait of 1000 ms, then,
-// when the install directory exists, is reached through no link (junction
-// or symbolic link) and holds no linked "Setup.zip", and its drive has
-// room, the archive written to D + "\Setup.zip" and unpacked into D + "\",
-// then the progress animation. When the directory is missing or linked, the
-// room short, the write or the unpacking failed, it deletes the archive file
-// it wrote, goes back to the choose-location screen (progressBar at width 0)
-// and shows one message.
+// Click on installButton: the installing screen, a wait of 1000 ms in all
+// that includes checking the program's own file against the checksum its
+// header records (a damaged file: one message, the choose-location screen
+// back, nothing written), then, when the install directory exists, is
+// reached through no link (junction or symbolic link) and holds no linked
+// "Setup.zip", and its drive has room, the archive written to D +
+// "\Setup.zip" and unpacked into D + "\", then the progress animation. When
+// the directory is missing or linked, the room short, the write or the
+// unpacking failed, it deletes the archive file it wrote, goes back to the
+// choose-location screen (progressBar at width 0) and shows one message.
 void onInstallClicked(platform::Platform& platform);
 
 // The progress animation: from progressBar's width, 100 ms wait then width

@@ -1,4 +1,5 @@
-// The install handler: the installing screen, a second's wait, then the
+// The install handler: the installing screen, a second's wait (inside which
+// the program's own file is checked against its recorded checksum), then the
 // archive written to D + "\Setup.zip" and unpacked into D + "\". A failure
 // does not lead to the finished screen: the archive file this run wrote is
 // deleted, the choose-location screen comes back and one message names the
@@ -19,6 +20,8 @@
 
 namespace app::flow {
 namespace {
+
+inline constexpr std::uint32_t kInstallWait = 1000;  // ms between the click and the write
 
 void showChooseLocationScreen(platform::Platform& platform) {
   setVisible(platform, kProgressFrame, false);
@@ -65,7 +68,17 @@ void onInstallClicked(platform::Platform& platform) {
   setVisible(platform, kPathLabel, false);
   setVisible(platform, kBrowseButton, false);
   setVisible(platform, kInstallButton, false);
-  if (!waitOrEnd(platform, 1000)) return;
+  // The check of the program's own file takes its time from the second.
+  const std::uint32_t started = platform.tickCount();
+  const platform::ProgramFileCheck programFile = platform.checkProgramFile();
+  const std::uint32_t spent = platform.tickCount() - started;
+  if (!waitOrEnd(platform, spent >= kInstallWait ? 0 : static_cast<std::int32_t>(kInstallWait - spent))) {
+    return;
+  }
+  if (programFile == platform::ProgramFileCheck::kDamaged) {
+    giveUp(platform, texts::damagedSetupText);  // nothing written
+    return;
+  }
 
   const std::string archiveFile = installDirectory(platform) + constants.archiveFileSuffix;
   std::optional<std::string> problem = linkProblem(platform, archiveFile);

@@ -1,6 +1,8 @@
 // The platform's file commands for the install: directories, writing the
-// archive, deleting a file, the free space of a drive, and the ZIP
+// archive, deleting a file, the free space of a drive, the check of the
+// program's own file against its recorded checksum, and the ZIP
 // component's extract operation with the platform itself as its host.
+#include "payload/image_file_check.h"
 #include "platform/win32/system_text.h"
 #include "platform/win32/win32_platform.h"
 #include "platform/write_file.h"
@@ -44,6 +46,22 @@ std::optional<std::uint64_t> Win32Platform::freeSpace(const char* directory) {
     return std::nullopt;
   }
   return available.QuadPart;
+}
+
+ProgramFileCheck Win32Platform::checkProgramFile() {
+  char path[MAX_PATH] = {};
+  const DWORD length = GetModuleFileNameA(/*hModule=*/nullptr, path, MAX_PATH);
+  if (length == 0 || length >= MAX_PATH) return ProgramFileCheck::kDamaged;
+  switch (payload::checkImageFile(path)) {
+    case payload::ImageFileCheck::kMatches:
+      return ProgramFileCheck::kMatches;
+    case payload::ImageFileCheck::kNotRecorded:
+      return ProgramFileCheck::kNotRecorded;
+    case payload::ImageFileCheck::kDiffers:
+    case payload::ImageFileCheck::kUnreadable:
+      break;
+  }
+  return ProgramFileCheck::kDamaged;  // a file that cannot be read whole is damaged too
 }
 
 ExtractOutcome Win32Platform::extractArchive(ComponentReference component, const char* archivePath,

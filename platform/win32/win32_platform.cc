@@ -136,6 +136,8 @@ bool Win32Platform::delay(std::int32_t milliseconds) {
   }
 }
 
+std::uint32_t Win32Platform::tickCount() { return GetTickCount(); }
+
 // ---- Properties ----------------------------------------------------------------------------
 
 Value Win32Platform::getProperty(const ControlAddress& address) {

@@ -57,6 +57,7 @@ class Win32Platform final : public Platform {
   Value getProperty(const ControlAddress& address) override;
   void setProperty(const ControlAddress& address, const Value& value) override;
   bool delay(std::int32_t milliseconds) override;
+  std::uint32_t tickCount() override;
   void showMessage(const char* title, const char* text) override;
   std::optional<ComponentInstance> resolveComponent(ComponentReference reference) override;
   EventOutcome fireEvent(ComponentReference component, std::int32_t eventIndex,
@@ -71,6 +72,7 @@ class Win32Platform final : public Platform {
   WriteOutcome writeToFile(const char* path, const std::uint8_t* byteBlock) override;
   bool deleteFile(const char* path) override;
   std::optional<std::uint64_t> freeSpace(const char* directory) override;
+  ProgramFileCheck checkProgramFile() override;
   ExtractOutcome extractArchive(ComponentReference component, const char* archivePath,
                                 const char* destination) override;
 

@@ -19,6 +19,10 @@ const Command kCommands[] = {
      runPack},
     {"check", "ARCHIVE", "check that an archive has every property the setup program needs",
      runCheck},
+    {"build", "[--stub STUB] [--threads N] (DIR | ARCHIVE) -o SETUP.EXE",
+     "make the setup program: the product (a tree packed, or an archive checked) added to the "
+     "stub (default: BrisolanSetup-stub.exe beside setupkit)",
+     runBuild},
     {"extract", "[--stop-at K] ARCHIVE DEST",
      "unpack ARCHIVE into DEST as the setup program does, printing its progress", runExtract},
     {"list", "[--source name|handle|memory] ARCHIVE",

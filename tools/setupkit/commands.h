@@ -33,6 +33,7 @@ bool parseInt32(const char* text, std::int32_t* value);
 int runSample(int argc, char** argv);  // cmd_sample.cc
 int runCheck(int argc, char** argv);   // cmd_check.cc
 int runPack(int argc, char** argv);    // cmd_pack.cc
+int runBuild(int argc, char** argv);   // cmd_build.cc
 int runList(int argc, char** argv);    // cmd_list.cc
 int runCat(int argc, char** argv);     // cmd_cat.cc
 

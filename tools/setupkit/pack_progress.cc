@@ -32,9 +32,9 @@ int takePackOptions(int argc, char** argv, bool takesProgram, PackOptions* optio
   return next;
 }
 
-int packWithProgress(const char* command, const char* archivePath,
-                     const std::vector<payload::ArchiveItem>& items, const PackOptions& pack) {
-  const auto start = std::chrono::steady_clock::now();
+bool buildWithProgress(const char* command, const char* path,
+                       const std::vector<payload::ArchiveItem>& items, const PackOptions& pack,
+                       std::string* error) {
   std::size_t lastTenth = 0;
   payload::BuildOptions options;
   options.threads = pack.threads;
@@ -46,9 +46,15 @@ int packWithProgress(const char* command, const char* archivePath,
                  progress.entriesWritten, progress.entryCount,
                  static_cast<double>(progress.bytesRead) / 1e6);
   };
-  const std::string partial = std::string(archivePath) + ".partial";
+  return payload::buildArchive(path, items, options, error);
+}
+
+int packWithProgress(const char* command, const char* archivePath,
+                     const std::vector<payload::ArchiveItem>& items, const PackOptions& pack) {
+  const auto start = std::chrono::steady_clock::now();
   std::string error;
-  if (!payload::buildArchive(partial.c_str(), items, options, &error) ||
+  const std::string partial = std::string(archivePath) + ".partial";
+  if (!buildWithProgress(command, partial.c_str(), items, pack, &error) ||
       !replaceFile(partial, archivePath, &error)) {
     port::current().deleteFile(partial.c_str());
     std::fprintf(stderr, "setupkit %s: %s; %s is left as it was\n", command, error.c_str(),

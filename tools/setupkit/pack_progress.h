@@ -3,6 +3,7 @@
 // whole, so a failed build leaves an earlier archive of that name as it was.
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "payload/archive_builder.h"
@@ -21,6 +22,12 @@ struct PackOptions {
 // the first other word, or -1 for an unknown option or one without its value
 // (--program only when `takesProgram`).
 int takePackOptions(int argc, char** argv, bool takesProgram, PackOptions* options);
+
+// Writes the archive straight to `path` with the progress line. False, with
+// *error, when it cannot; a partial file may be left for the caller to remove.
+bool buildWithProgress(const char* command, const char* path,
+                       const std::vector<payload::ArchiveItem>& items, const PackOptions& options,
+                       std::string* error);
 
 // Returns the command's exit code: 0 when the archive was written, 1 after
 // printing "setupkit <command>: <reason>" (the partial file removed).

@@ -1,6 +1,6 @@
-// The constants segment as linked into this test program: every stored
-// constant in order, back to back, the archive as a byte block, the double
-// last; and the parser's refusals of segments that do not add up.
+// The constants segment as setupkit build makes it: every stored constant
+// in order, back to back, the archive as a byte block, the double last; the
+// parser's view of it; and the parser's refusals of segments that do not add up.
 #include "payload/constants_segment.h"
 
 #include <gtest/gtest.h>
@@ -10,9 +10,10 @@
 #include <vector>
 
 #include "payload/file_bytes.h"
+#include "payload/segment_builder.h"
 #include "platform/write_file.h"
 #include "support/scratch_dir.h"
-#include "unit/payload/product_archive_file.h"
+#include "support/product_archive_file.h"
 
 namespace {
 
@@ -30,11 +31,16 @@ const std::vector<std::string> kStoredTexts = {
     std::string("\\Setup.zip", 11),
 };
 
-TEST(ConstantsSegment, LinkedSegmentHoldsEveryConstantInOrderWithoutPadding) {
-  std::string archive, error;
+const std::uint8_t* bytesOf(const std::string& text) {
+  return reinterpret_cast<const std::uint8_t*>(text.data());
+}
+
+TEST(ConstantsSegment, BuiltSegmentHoldsEveryConstantInOrderWithoutPadding) {
+  std::string archive, built, error;
   ASSERT_TRUE(payload::readFileBytes(payload_test::productArchivePath(), &archive, &error))
       << error;
-  const payload::SegmentExtent segment = payload::linkedSegment();
+  ASSERT_TRUE(payload::buildConstantsSegment({bytesOf(archive), archive.size()}, &built, &error));
+  const payload::SegmentExtent segment{bytesOf(built), static_cast<std::uint32_t>(built.size())};
   const auto* at = segment.start;
   for (const std::string& text : kStoredTexts) {
     ASSERT_EQ(0, std::memcmp(at, text.data(), text.size())) << "text " << text.c_str();
@@ -54,9 +60,14 @@ TEST(ConstantsSegment, LinkedSegmentHoldsEveryConstantInOrderWithoutPadding) {
 }
 
 TEST(ConstantsSegment, NamedViewPointsIntoTheSegment) {
-  const payload::SetupConstants& constants = payload::setupConstants();
-  const payload::SegmentExtent segment = payload::linkedSegment();
-  EXPECT_EQ(reinterpret_cast<const char*>(segment.start), constants.folderDialogTitle);
+  std::string archive = "PK\x03\x04 and the rest";
+  std::string segment, error;
+  ASSERT_TRUE(payload::buildConstantsSegment({bytesOf(archive), archive.size()}, &segment, &error));
+  payload::SetupConstants constants{};
+  ASSERT_TRUE(payload::parseConstantsSegment(bytesOf(segment),
+                                             static_cast<std::uint32_t>(segment.size()), &constants));
+  EXPECT_EQ(segment.data(), constants.folderDialogTitle);
+  EXPECT_STREQ(kStoredTexts[0].c_str(), constants.folderDialogTitle);
   EXPECT_STREQ("", constants.emptyText);
   EXPECT_STREQ("D:\\Brisolan", constants.preferredDirectory);
   EXPECT_STREQ("C:\\Program Files (x86)", constants.fallbackParent);
@@ -68,7 +79,8 @@ TEST(ConstantsSegment, NamedViewPointsIntoTheSegment) {
   EXPECT_STREQ("\\Setup.zip", constants.archiveFileSuffix);
   EXPECT_EQ(constants.payloadArchive, constants.archive.head);
   EXPECT_EQ(constants.payloadArchive + 8, constants.archive.bytes);
-  EXPECT_EQ(0, std::memcmp(constants.archive.bytes, "PK\x03\x04", 4));
+  EXPECT_EQ(static_cast<std::int32_t>(archive.size()), constants.archive.count);
+  EXPECT_EQ(0, std::memcmp(constants.archive.bytes, archive.data(), archive.size()));
   EXPECT_EQ(5.0, constants.progressStep);
 }
 

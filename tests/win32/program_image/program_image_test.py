@@ -3,10 +3,13 @@
 time stamp and no build folder named in it, only system DLLs imported, and its resources: the manifest
 (exactly its elements, nothing more), the version block (values from
 app/version.h), the icon group DEFAULT_ICON first with its two 48 x 48
-images; and its size: everything but the product archive under 1 MB, each
-section at a page boundary in the file.
+images; and its payload section: the stub's bytes kept, the constants
+segment carrying the product archive as the last section, read-only, its
+size the segment's, nothing after it, and the image checksum set; and its
+size: everything but the product archive under 1 MB, each section at a
+page boundary in the file.
 
-Usage: program_image_test.py PROGRAM.exe VERSION_HEADER PRODUCT_ARCHIVE
+Usage: program_image_test.py PROGRAM.exe VERSION_HEADER STUB.exe ARCHIVE
 """
 import os
 import re
@@ -19,8 +22,8 @@ import pefile
 
 import case_report
 
-PROGRAM, VERSION_HEADER, ARCHIVE = sys.argv[1], sys.argv[2], sys.argv[3]
-del sys.argv[1:4]
+PROGRAM, VERSION_HEADER, STUB, ARCHIVE = sys.argv[1:5]
+del sys.argv[1:5]
 
 RT_ICON, RT_GROUP_ICON, RT_VERSION, RT_MANIFEST = 3, 14, 16, 24
 ASM_V1 = "{urn:schemas-microsoft-com:asm.v1}"
@@ -170,6 +173,46 @@ class VersionTest(ImageTest):
         for key in ("FileDescription", "Comments", "CompanyName", "LegalCopyright"):
             self.assertIn(self.version["BRISOLAN_MAKER"], strings[key], key)
         self.assertEqual(translations, [{b"Translation": "0x0804 0x04b0"}])
+
+
+class PayloadSectionTest(ImageTest):
+    SCN_INITIALIZED_DATA, SCN_READ, SCN_WRITE, SCN_EXECUTE = 0x40, 0x40000000, 0x80000000, 0x20000000
+
+    def test_the_segment_is_the_last_read_only_section_and_nothing_follows(self):
+        image = open(PROGRAM, "rb").read()
+        archive = open(ARCHIVE, "rb").read()
+        last = self.pe.sections[-1]
+        self.assertEqual(last.Name.rstrip(b"\0"), b".payload")
+        self.assertEqual(last.Characteristics, self.SCN_INITIALIZED_DATA | self.SCN_READ)
+        segment = image[last.PointerToRawData:last.PointerToRawData + last.Misc_VirtualSize]
+        # Ten texts, the archive as a byte block, the double 5.0 last.
+        texts = segment.split(b"\0", 10)
+        self.assertEqual(texts[2], b"D:\\Brisolan")
+        block = texts[10]
+        self.assertEqual(struct.unpack("<iI", block[:8]), (1, len(archive)))
+        self.assertTrue(block[8:8 + len(archive)] == archive, "the archive as supplied")
+        self.assertEqual(block[8 + len(archive):], struct.pack("<d", 5.0))
+        self.assertEqual(len(image), last.PointerToRawData + last.SizeOfRawData, "nothing after it")
+        self.assertEqual(last.SizeOfRawData % self.pe.OPTIONAL_HEADER.FileAlignment, 0)
+        self.assertEqual(image[last.PointerToRawData + last.Misc_VirtualSize:],
+                         b"\0" * (last.SizeOfRawData - last.Misc_VirtualSize), "zeros to the alignment")
+
+    def test_keeps_the_stubs_bytes_but_the_fields_the_section_changes(self):
+        stub = open(STUB, "rb").read()
+        image = open(PROGRAM, "rb").read()
+        stub_pe = pefile.PE(STUB, fast_load=True)
+        self.assertEqual([s.Name for s in stub_pe.sections], [s.Name for s in self.pe.sections[:-1]])
+        changed = {i for i in range(len(stub)) if stub[i] != image[i]}
+        optional = stub_pe.OPTIONAL_HEADER.get_file_offset()
+        new_header = stub_pe.sections[-1].get_file_offset() + 40
+        allowed = ({stub_pe.FILE_HEADER.get_file_offset() + 2, stub_pe.FILE_HEADER.get_file_offset() + 3}
+                   | set(range(optional + 8, optional + 12)) | set(range(optional + 56, optional + 60))
+                   | set(range(optional + 64, optional + 68)) | set(range(new_header, new_header + 40)))
+        self.assertEqual(changed - allowed, set())
+
+    def test_records_the_image_checksum(self):
+        self.assertNotEqual(self.pe.OPTIONAL_HEADER.CheckSum, 0)
+        self.assertEqual(self.pe.OPTIONAL_HEADER.CheckSum, self.pe.generate_checksum())
 
 
 class IconTest(ImageTest):

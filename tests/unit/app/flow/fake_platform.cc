@@ -107,7 +107,14 @@ bool FakePlatform::windowExists(std::uintptr_t) { return true; }
 
 bool FakePlatform::delay(std::int32_t milliseconds) {
   record("delay " + std::to_string(milliseconds));
+  clock_ += static_cast<std::uint32_t>(milliseconds);
   return delays_++ != script.closedAtDelay;
+}
+
+platform::ProgramFileCheck FakePlatform::checkProgramFile() {
+  record("checkProgramFile");
+  clock_ += script.checkMilliseconds;
+  return script.programFile;
 }
 
 platform::WriteOutcome FakePlatform::writeToFile(const char* path, const std::uint8_t* byteBlock) {

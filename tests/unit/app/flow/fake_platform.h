@@ -46,6 +46,8 @@ class FakePlatform final : public platform::Platform {
     bool elevated = false;
     bool programStarts = true;
     int closedAtDelay = -1;  // the delay call (from 0) during which the window is closed
+    platform::ProgramFileCheck programFile = platform::ProgramFileCheck::kMatches;
+    std::uint32_t checkMilliseconds = 0;  // how long checkProgramFile takes on the clock
   } script;
 
   // ---- What happened ----
@@ -62,6 +64,8 @@ class FakePlatform final : public platform::Platform {
   bool isLink(const char* path) override;
   std::optional<std::string> browseForFolder(const char* title) override;
   bool delay(std::int32_t milliseconds) override;
+  std::uint32_t tickCount() override { return clock_; }
+  platform::ProgramFileCheck checkProgramFile() override;
   platform::WriteOutcome writeToFile(const char* path, const std::uint8_t* byteBlock) override;
   bool deleteFile(const char* path) override;
   std::optional<std::uint64_t> freeSpace(const char* directory) override;
@@ -94,6 +98,7 @@ class FakePlatform final : public platform::Platform {
   std::vector<std::string> log_;
   std::optional<std::int32_t> exitCode_;
   int delays_ = 0;
+  std::uint32_t clock_ = 0xFFFFFF00u;  // near the wrap, as a long-running system's
 };
 
 }  // namespace app::testing

@@ -4,6 +4,7 @@
 // closed while they wait.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -38,7 +39,7 @@ std::int32_t barWidth(FakePlatform& machine) {
 }
 
 const Log kInstallingScreen = {"show progressFrame", "hide pathLabel", "hide browseButton",
-                               "hide installButton", "delay 1000"};
+                               "hide installButton", "checkProgramFile", "delay 1000"};
 const Log kChooseLocationAgain = {"hide progressFrame", "width progressBar 0", "show pathLabel",
                                   "show browseButton", "show installButton"};
 
@@ -119,6 +120,10 @@ TEST(InstallHandlerWithFakePlatform, AFailedStepIsReportedAndLeadsBackToChoosing
     std::vector<std::string> messageHolds;
   };
   const Case cases[] = {
+      {"the setup file is damaged: nothing is written",
+       [](FakePlatform& m) { m.script.programFile = platform::ProgramFileCheck::kDamaged; },
+       {},
+       {texts::damagedSetupText}},
       {"the install directory is gone",
        [](FakePlatform& m) { m.window().set(kPathLabel, kCaption, platform::Value::ofText("D:\\Gone")); },
        {"pathExists D:\\Gone"},
@@ -194,6 +199,32 @@ TEST(InstallHandlerWithFakePlatform, ALinkOnTheWayIsRefusedBeforeAnythingIsWritt
                                 "\n\n" + texts::chooseAnotherText;
     EXPECT_EQ(machine.log(), kInstallingScreen + c.checks + kChooseLocationAgain + Log{message});
     EXPECT_FALSE(machine.exitCode());
+  }
+}
+
+TEST(InstallHandlerWithFakePlatform, CheckingTheProgramFileTakesItsTimeFromTheSecond) {
+  struct Case {
+    platform::ProgramFileCheck check;
+    std::uint32_t takes;
+    const char* wait;
+  } cases[] = {
+      {platform::ProgramFileCheck::kMatches, 300, "delay 700"},
+      {platform::ProgramFileCheck::kNotRecorded, 0, "delay 1000"},  // nothing compared: goes on
+      {platform::ProgramFileCheck::kMatches, 1500, "delay 0"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.wait);
+    FakePlatform machine;
+    chooseDirectory(machine, "D:\\Brisolan");
+    machine.script.programFile = c.check;
+    machine.script.checkMilliseconds = c.takes;
+    flow::onInstallClicked(machine);
+    const Log& log = machine.log();
+    ASSERT_GT(log.size(), 6u);
+    EXPECT_EQ(log[4], "checkProgramFile");
+    EXPECT_EQ(log[5], c.wait);
+    EXPECT_NE(std::find(log.begin(), log.end(), "writeToFile D:\\Brisolan\\Setup.zip"), log.end())
+        << "the install goes on";
   }
 }
 

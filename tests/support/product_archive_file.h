@@ -1,4 +1,4 @@
-// The product archive the test binaries' constants segment carries, as a
+// The product archive the test programs' constants segment carries, as a
 // path the port opens: on Windows (under Wine) the build tree is reached
 // through the Z: drive, which maps the build machine's root.
 #pragma once

@@ -1,0 +1,41 @@
+// The payload section: the constants segment carried as a program image's
+// last section, named ".payload", read-only initialised data. Its virtual
+// size is the segment's length; its raw data is the segment padded with
+// zeros to the file alignment, as the format asks of every section, and
+// the file ends there. Adding it to a stub (the setup program without a
+// product) changes no byte of the stub but the header fields the new
+// section needs: the section count, its section header, the size of the
+// image and of the initialised data, and the checksum.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+
+#include "payload/pe_image.h"
+
+namespace payload {
+
+inline constexpr char kPayloadSectionName[] = ".payload";
+inline constexpr std::uint32_t kPayloadSectionCharacteristics =
+    kSectionInitializedData | kSectionMemoryRead;
+
+// True when appendPayloadSection can extend the stub; false, with *reason,
+// for the refusals below that concern the stub.
+bool stubCanCarryPayload(std::span<const std::uint8_t> stub, std::string* reason);
+
+// Writes to *image the stub's bytes with the segment appended as its
+// payload section and the CheckSum set. False, with *reason saying why, and
+// *image unspecified, when the stub is not a PE32 image, already carries a
+// payload section, is signed, has data after its last section (such as a
+// symbol table), has no room after its section table for one more section
+// header, or when the segment would not fit in a 32-bit image.
+bool appendPayloadSection(std::span<const std::uint8_t> stub,
+                          std::span<const std::uint8_t> segment, std::string* image,
+                          std::string* reason);
+
+// The payload section of an image whose headers are in `headers`; nullptr
+// when it has none or it is not the last section.
+const SectionHeader* payloadSectionOf(const PeHeaders& headers);
+
+}  // namespace payload

@@ -1,0 +1,164 @@
+// setupkit build [--stub STUB] [--threads N] (DIR | ARCHIVE) -o SETUP.EXE:
+// the maker's one command. A product tree is packed as `pack` packs it, an
+// archive checked as `check` checks it; the constants segment carrying the
+// archive is added to the stub as its payload section, the checksum set,
+// and the program written to SETUP.EXE.partial, renamed when whole.
+// Nothing is written when any step fails.
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include "payload/file_bytes.h"
+#include "payload/payload_section.h"
+#include "payload/segment_builder.h"
+#include "port/port.h"
+#include "tools/setupkit/commands.h"
+#include "tools/setupkit/pack_progress.h"
+#include "tools/setupkit/product_input.h"
+#include "tools/setupkit/program_folder.h"
+#include "tools/setupkit/replace_file.h"
+
+namespace setupkit {
+namespace {
+
+namespace fs = std::filesystem;
+
+inline constexpr char kStubName[] = "BrisolanSetup-stub.exe";
+
+struct BuildArguments {
+  std::string stub;
+  std::string product;
+  std::string output;
+  PackOptions pack;
+};
+
+// False for bad usage.
+bool takeArguments(int argc, char** argv, BuildArguments* arguments) {
+  bool haveProduct = false;
+  for (int i = 0; i < argc; ++i) {
+    const char* word = argv[i];
+    const bool takesValue = std::strcmp(word, "--stub") == 0 || std::strcmp(word, "-o") == 0 ||
+                            std::strcmp(word, "--threads") == 0;
+    if (takesValue) {
+      if (i + 1 == argc) return false;
+      const char* value = argv[++i];
+      if (std::strcmp(word, "--stub") == 0) {
+        arguments->stub = value;
+      } else if (std::strcmp(word, "-o") == 0) {
+        arguments->output = value;
+      } else {
+        std::int32_t threads = 0;
+        if (!parseInt32(value, &threads) || threads < 0 || threads > 64) return false;
+        arguments->pack.threads = static_cast<unsigned>(threads);
+      }
+    } else if (word[0] == '-' || haveProduct) {
+      return false;
+    } else {
+      arguments->product = word;
+      haveProduct = true;
+    }
+  }
+  return haveProduct && !arguments->output.empty() && !arguments->product.empty();
+}
+
+// True when both paths name the same file (or, for a file not there yet,
+// the same place).
+bool samePlace(const std::string& a, const std::string& b) {
+  std::error_code error;
+  if (fs::equivalent(fs::u8path(a), fs::u8path(b), error)) return true;
+  const fs::path left = fs::weakly_canonical(fs::u8path(a), error);
+  if (error) return false;
+  const fs::path right = fs::weakly_canonical(fs::u8path(b), error);
+  return !error && left == right;
+}
+
+// Prints "setupkit build: <message>" and gives false.
+bool fail(const std::string& message) {
+  std::fprintf(stderr, "setupkit build: %s\n", message.c_str());
+  return false;
+}
+
+const char kNothingWritten[] = "; nothing was written";
+
+// The product archive's bytes: a tree packed (into SETUP.EXE.partial, read
+// back and removed), or an archive read; either checked.
+bool productArchive(const BuildArguments& arguments, const std::string& partial,
+                    std::string* archive) {
+  std::string error;
+  std::error_code ignored;
+  std::string checkedPath = arguments.product;
+  if (fs::is_directory(fs::u8path(arguments.product), ignored)) {
+    std::vector<payload::ArchiveItem> items;
+    if (!scanForPacking("build", arguments.product.c_str(), &items)) return false;
+    const bool written =
+        buildWithProgress("build", partial.c_str(), items, arguments.pack, &error) &&
+        payload::readFileBytes(partial, archive, &error);
+    port::current().deleteFile(partial.c_str());
+    if (!written) return fail(error + kNothingWritten);
+    checkedPath = arguments.product + " (packed)";
+  } else if (!payload::readFileBytes(arguments.product, archive, &error)) {
+    return fail(error);
+  }
+  return checkArchiveBytes("build", checkedPath, *archive);
+}
+
+const std::uint8_t* bytesOf(const std::string& text) {
+  return reinterpret_cast<const std::uint8_t*>(text.data());
+}
+
+}  // namespace
+
+int runBuild(int argc, char** argv) {
+  const auto start = std::chrono::steady_clock::now();
+  BuildArguments arguments;
+  if (!takeArguments(argc, argv, &arguments)) return usageError(commandNamed("build"));
+  if (arguments.stub.empty()) {
+    const std::string folder = programFolder();
+    arguments.stub = (folder.empty() ? std::string(".") : folder) + "/" + kStubName;
+  }
+  const std::string& output = arguments.output;
+  if (samePlace(output, arguments.stub)) {
+    fail(output + " is the stub; write the setup program elsewhere" + kNothingWritten);
+    return 1;
+  }
+  if (samePlace(output, arguments.product) || liesInsideTree(output.c_str(), arguments.product.c_str())) {
+    fail(output + " is the product or lies inside it; write the setup program elsewhere" +
+         kNothingWritten);
+    return 1;
+  }
+
+  std::string stub, error, reason;
+  if (!payload::readFileBytes(arguments.stub, &stub, &error)) {
+    fail("the stub: " + error + " (give it with --stub STUB)" + kNothingWritten);
+    return 1;
+  }
+  if (!payload::stubCanCarryPayload({bytesOf(stub), stub.size()}, &reason)) {
+    fail(arguments.stub + " is no stub that can take a product: " + reason + kNothingWritten);
+    return 1;
+  }
+  const std::string partial = output + ".partial";
+  std::string archive, segment, image;
+  if (!productArchive(arguments, partial, &archive)) return 1;
+  if (!payload::buildConstantsSegment({bytesOf(archive), archive.size()}, &segment, &reason) ||
+      !payload::appendPayloadSection({bytesOf(stub), stub.size()},
+                                     {bytesOf(segment), segment.size()}, &image, &reason)) {
+    fail(reason + kNothingWritten);
+    return 1;
+  }
+  if (!payload::writeFileBytes(partial, image, &error) || !replaceFile(partial, output, &error)) {
+    port::current().deleteFile(partial.c_str());
+    fail(error + "; " + output + " is left as it was");
+    return 1;
+  }
+  const double seconds =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  std::fprintf(stderr, "setupkit build: wrote %s (%zu bytes, the product %zu) in %.1f s\n",
+               output.c_str(), image.size(), archive.size(), seconds);
+  return 0;
+}
+
+}  // namespace setupkit

@@ -1,0 +1,54 @@
+// Scanning a product tree and checking an archive, with their messages
+// (see product_input.h).
+#include "tools/setupkit/product_input.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <system_error>
+
+#include "payload/archive_check.h"
+#include "payload/product_tree.h"
+#include "tools/setupkit/reader_pass.h"
+
+namespace setupkit {
+
+bool liesInsideTree(const char* path, const char* root) {
+  namespace fs = std::filesystem;
+  std::error_code error;
+  fs::path tree = fs::weakly_canonical(fs::u8path(root), error);
+  if (error) return false;
+  if (!tree.has_filename()) tree = tree.parent_path();  // "dir/" names dir
+  const fs::path file = fs::weakly_canonical(fs::u8path(path), error);
+  if (error) return false;
+  return std::mismatch(tree.begin(), tree.end(), file.begin(), file.end()).first == tree.end();
+}
+
+bool scanForPacking(const char* command, const char* root,
+                    std::vector<payload::ArchiveItem>* items) {
+  std::vector<std::string> problems;
+  if (payload::scanProductTree(root, items, &problems)) return true;
+  for (const std::string& problem : problems) {
+    std::fprintf(stderr, "setupkit %s: %s\n", command, problem.c_str());
+  }
+  std::fprintf(stderr, "setupkit %s: %s cannot be packed; nothing was written\n", command, root);
+  return false;
+}
+
+bool checkArchiveBytes(const char* command, const std::string& path, const std::string& bytes) {
+  std::vector<std::string> failures = payload::checkProductArchive(
+      reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
+  // An archive with every property must also read back through the reader
+  // the setup installs with; any refusal there is a fault of the checker's
+  // own, reported all the same.
+  if (failures.empty()) failures = readerRefusals(bytes);
+  if (failures.empty()) return true;
+  for (const std::string& failure : failures) std::printf("%s: %s\n", path.c_str(), failure.c_str());
+  std::fprintf(stderr,
+               "setupkit %s: %s fails %zu propert%s; the setup program cannot carry it "
+               "(setupkit pack DIR ARCHIVE makes one that it can)\n",
+               command, path.c_str(), failures.size(), failures.size() == 1 ? "y" : "ies");
+  return false;
+}
+
+}  // namespace setupkit

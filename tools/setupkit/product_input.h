@@ -1,0 +1,27 @@
+// What setupkit pack and check do with a maker's product, for them and for
+// build: a tree scanned for packing, an archive checked, each failure
+// printed as "setupkit <command>: ..." in the same words for every command.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "payload/archive_builder.h"
+
+namespace setupkit {
+
+// True when `path` lies in the tree below `root` (or is `root`).
+bool liesInsideTree(const char* path, const char* root);
+
+// Scans the product tree at `root` into *items. False after printing each
+// problem and "<root> cannot be packed; nothing was written".
+bool scanForPacking(const char* command, const char* root,
+                    std::vector<payload::ArchiveItem>* items);
+
+// Checks archive bytes read from `path` as the setup program needs them:
+// every property, then a pass through the reader. True when they pass;
+// otherwise false after printing each failure as "<path>: <failure>" on
+// standard output and the summary on standard error.
+bool checkArchiveBytes(const char* command, const std::string& path, const std::string& bytes);
+
+}  // namespace setupkit
