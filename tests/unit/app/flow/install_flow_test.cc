@@ -120,10 +120,6 @@ TEST(InstallHandlerWithFakePlatform, AFailedStepIsReportedAndLeadsBackToChoosing
     std::vector<std::string> messageHolds;
   };
   const Case cases[] = {
-      {"the setup file is damaged: nothing is written",
-       [](FakePlatform& m) { m.script.programFile = platform::ProgramFileCheck::kDamaged; },
-       {},
-       {texts::damagedSetupText}},
       {"the install directory is gone",
        [](FakePlatform& m) { m.window().set(kPathLabel, kCaption, platform::Value::ofText("D:\\Gone")); },
        {"pathExists D:\\Gone"},
@@ -200,6 +196,16 @@ TEST(InstallHandlerWithFakePlatform, ALinkOnTheWayIsRefusedBeforeAnythingIsWritt
     EXPECT_EQ(machine.log(), kInstallingScreen + c.checks + kChooseLocationAgain + Log{message});
     EXPECT_FALSE(machine.exitCode());
   }
+}
+
+TEST(InstallHandlerWithFakePlatform, ADamagedSetupFileIsReportedAndNothingIsTouched) {
+  FakePlatform machine;
+  chooseDirectory(machine, "D:\\Brisolan");
+  machine.script.programFile = platform::ProgramFileCheck::kDamaged;
+  flow::onInstallClicked(machine);
+  const Log message = {std::string("showMessage ") + texts::messageTitle + ": " + texts::damagedSetupText};
+  EXPECT_EQ(machine.log(), kInstallingScreen + kChooseLocationAgain + message);
+  EXPECT_FALSE(machine.exitCode());
 }
 
 TEST(InstallHandlerWithFakePlatform, CheckingTheProgramFileTakesItsTimeFromTheSecond) {
