@@ -49,18 +49,19 @@ class SetupRun:
         self.clicked_install_at: float | None = None
 
     @classmethod
-    def start(cls, session: Session, d_drive=None, starter=None) -> "SetupRun":
+    def start(cls, session: Session, d_drive=None, starter=None, program=None) -> "SetupRun":
         """Starts the setup with D: mapped to the folder D_DRIVE, or with no
         D: when it is None. STARTER (default session.start) starts the
-        program, so a test can have it ended with the test."""
+        program, so a test can have it ended with the test. PROGRAM (default
+        the build's) is another setup program file, named BrisolanSetup.exe."""
         if d_drive is None:
             session.unmap_drive("d")
         else:
             session.map_drive("d", d_drive)
         session.xdotool("mousemove", 0, 0)  # no control under the pointer
-        program = (starter or session.start)(session.bin / PROGRAM)
+        started = (starter or session.start)(program or session.bin / PROGRAM)
         (window,) = session.find_windows_of(PROGRAM)
-        run = cls(session, program, window)
+        run = cls(session, started, window)
         run.wait_screen("choose-location", 15)
         return run
 
