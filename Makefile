@@ -1,7 +1,7 @@
 # The two commands: `make run` (build everything and start the setup program
 # under Wine) and `make test` (build and run every suite). Both first make the
 # machine ready with scripts/bootstrap, which is quick when nothing is missing.
-.PHONY: run test bench fuzz bootstrap check-fresh clean
+.PHONY: run test bench fuzz dist bootstrap check-fresh clean
 
 bootstrap:
 	@scripts/bootstrap
@@ -19,9 +19,12 @@ bench:
 fuzz: bootstrap
 	@scripts/fuzz
 
+dist: bootstrap
+	@scripts/dist
+
 # Both commands on a new Debian root (~20 min; needs root): see the README.
 check-fresh:
 	@scripts/check-fresh-machine
 
 clean:
-	rm -rf build/host build/host-asan build/win32 build/wine build/run-wine
+	rm -rf build/host build/host-asan build/win32 build/wine build/run-wine build/dist build/dist-host

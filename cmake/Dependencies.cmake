@@ -2,7 +2,9 @@
 # packages; the Windows build takes the static libraries that
 # scripts/bootstrap builds from Debian's sources into build/deps/win32
 # (found through CMAKE_PREFIX_PATH, set by the win32 preset).
-if(WIN32)
+# BRISOLAN_STATIC_TOOLS (the maker's kit for Linux, scripts/dist) takes
+# Debian's static libraries too, so the kit's setupkit needs only the C library.
+if(WIN32 OR BRISOLAN_STATIC_TOOLS)
   set(ZLIB_USE_STATIC_LIBS ON)
   set(CMAKE_FIND_LIBRARY_SUFFIXES .a)
 endif()
