@@ -11,6 +11,8 @@
 
 namespace setupkit {
 
+const char* invokedAs = nullptr;
+
 const Command kCommands[] = {
     {"sample", "[--program KELVORO.EXE] [--threads N] ARCHIVE",
      "write the sample product archive (Bin/Kelvoro.exe from the given program)", runSample},

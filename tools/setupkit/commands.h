@@ -16,6 +16,9 @@ struct Command {
   int (*run)(int argc, char** argv);
 };
 
+// How setupkit was started (main's argv[0]), for finding its own folder.
+extern const char* invokedAs;
+
 // The table of commands, ending with a null name.
 extern const Command kCommands[];
 

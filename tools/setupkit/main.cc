@@ -21,6 +21,7 @@ void printHelp(std::FILE* out) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  setupkit::invokedAs = argv[0];
   if (argc < 2) {
     printHelp(stderr);
     return setupkit::kExitUsage;

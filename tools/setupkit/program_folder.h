@@ -6,7 +6,9 @@
 
 namespace setupkit {
 
-// The folder, without a trailing separator; empty when it cannot be had.
-std::string programFolder();
+// The folder, without a trailing separator: the system's record of the
+// running program, else the folder in `invokedAs` (main's argv[0]) when it
+// names one; empty when neither tells.
+std::string programFolder(const char* invokedAs);
 
 }  // namespace setupkit

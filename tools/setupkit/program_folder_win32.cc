@@ -7,7 +7,7 @@
 
 namespace setupkit {
 
-std::string programFolder() {
+std::string programFolder(const char* /*invokedAs*/) {
   char path[MAX_PATH] = {};
   const DWORD length = GetModuleFileNameA(nullptr, path, MAX_PATH);
   if (length == 0 || length >= MAX_PATH) return {};
