@@ -12,6 +12,9 @@
 
 #include "bench/payload/process_memory.h"
 #include "payload/constants_segment.h"
+#ifdef _WIN32
+#include "payload/image_constants.h"
+#endif
 #include "platform/write_file.h"
 #include "tests/support/component_without_handler.h"
 #include "zip_component/extract_operation.h"
@@ -41,6 +44,13 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: extract_install_steps_bench DIR\n");
     return 2;
   }
+#ifdef _WIN32
+  // Carried in this program's image, as in the setup program.
+  if (!payload::loadImageConstants()) {
+    std::fprintf(stderr, "this program carries no product: build it with setupkit build\n");
+    return 1;
+  }
+#endif
   const payload::SetupConstants& constants = payload::setupConstants();
   const std::string directory = argv[1];
   const std::string archiveFile = directory + constants.archiveFileSuffix;

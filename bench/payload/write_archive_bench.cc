@@ -11,6 +11,9 @@
 
 #include "bench/payload/process_memory.h"
 #include "payload/constants_segment.h"
+#ifdef _WIN32
+#include "payload/image_constants.h"
+#endif
 #include "platform/write_file.h"
 
 int main(int argc, char** argv) {
@@ -19,6 +22,13 @@ int main(int argc, char** argv) {
     return 64;
   }
   const int runs = argc == 3 ? std::atoi(argv[2]) : 5;
+#ifdef _WIN32
+  // Carried in this program's image, as in the setup program.
+  if (!payload::loadImageConstants()) {
+    std::fprintf(stderr, "this program carries no product: build it with setupkit build\n");
+    return 1;
+  }
+#endif
   const payload::SetupConstants& constants = payload::setupConstants();
   const double megabytes = static_cast<double>(constants.archive.count) / 1e6;
   const bench::ProcessMemory before = bench::processMemory();

@@ -9,12 +9,14 @@ size the segment's, nothing after it, and the image checksum set; and its
 size: everything but the product archive under 1 MB, each section at a
 page boundary in the file.
 
-Usage: program_image_test.py PROGRAM.exe VERSION_HEADER STUB.exe ARCHIVE
+Usage: program_image_test.py PROGRAM.exe VERSION_HEADER STUB.exe ARCHIVE SETUPKIT
 """
 import os
 import re
 import struct
+import subprocess
 import sys
+import tempfile
 import unittest
 import xml.etree.ElementTree as ET
 
@@ -22,8 +24,8 @@ import pefile
 
 import case_report
 
-PROGRAM, VERSION_HEADER, STUB, ARCHIVE = sys.argv[1:5]
-del sys.argv[1:5]
+PROGRAM, VERSION_HEADER, STUB, ARCHIVE, SETUPKIT = sys.argv[1:6]
+del sys.argv[1:6]
 
 RT_ICON, RT_GROUP_ICON, RT_VERSION, RT_MANIFEST = 3, 14, 16, 24
 ASM_V1 = "{urn:schemas-microsoft-com:asm.v1}"
@@ -209,6 +211,15 @@ class PayloadSectionTest(ImageTest):
                    | set(range(optional + 8, optional + 12)) | set(range(optional + 56, optional + 60))
                    | set(range(optional + 64, optional + 68)) | set(range(new_header, new_header + 40)))
         self.assertEqual(changed - allowed, set())
+
+    def test_is_what_the_makers_setupkit_build_makes_of_the_stub_and_archive(self):
+        with tempfile.TemporaryDirectory() as folder:
+            made = os.path.join(folder, "BrisolanSetup.exe")
+            done = subprocess.run([SETUPKIT, "build", "--stub", STUB, ARCHIVE, "-o", made],
+                                  capture_output=True)
+            self.assertEqual(done.returncode, 0, done.stderr.decode())
+            self.assertTrue(open(made, "rb").read() == open(PROGRAM, "rb").read(),
+                            "the build's program differs from setupkit build's")
 
     def test_records_the_image_checksum(self):
         self.assertNotEqual(self.pe.OPTIONAL_HEADER.CheckSum, 0)
