@@ -133,9 +133,29 @@ class SetupRun:
         self.click("closeButton")
 
     def wait_exit(self, timeout: float = 30) -> int:
-        code = self.program.wait(timeout)
+        """Waits for the program's end and its window's and returns its exit
+        code. One still running after TIMEOUT seconds (stretched by the
+        machine's load) is killed, and the failure says what it showed."""
+        if poll_until(self.program.running, lambda running: not running, timeout=timeout):
+            showing = self.showing()
+            self.program.kill()
+            raise HarnessError(f"{PROGRAM} still ran after {timeout} s and the load's "
+                               f"stretch (killed); it showed {showing}")
+        code = self.program.wait()
         self.window.wait_gone()
         return code
+
+    def showing(self) -> str:
+        """What the running setup shows, for a failure's message: its message
+        box's text, else its screen."""
+        text = self.message(timeout=0)
+        if text:
+            return f"the message {text!r}"
+        try:
+            controls = self.controls()
+        except HarnessError as error:
+            return f"nothing that could be read ({error})"
+        return "no window" if controls is None else f"the {controls.screen} screen"
 
 
 def archive_file(session: Session, directory: str) -> Path:

@@ -128,8 +128,17 @@ class Report:
 
 
 def read_report(session) -> Report | None:
-    """Runs window_report.exe in SESSION; None when no setup window exists."""
+    """Runs window_report.exe in SESSION; None when no setup window exists.
+    A run that fails otherwise (killed at its time limit, Wine failing to
+    start it) is an error of the harness, not a missing window."""
     result = session.run(session.bin / "window_report.exe", timeout=30)
-    if result.code != 0:
+    if result.code == NO_WINDOW and result.stdout.strip() == b"no window":
         return None
+    if result.code != 0:
+        raise HarnessError(f"window_report.exe: exit code {result.code}, "
+                           f"{result.stderr.decode(errors='replace').strip()}")
     return Report(result.stdout.decode("gbk"))
+
+
+# window_report.exe's exit code when it finds no setup window.
+NO_WINDOW = 1

@@ -42,12 +42,35 @@ class HarnessError(Exception):
     """The harness could not do what a test asked (no session, no window)."""
 
 
+# How much longer than on an idle machine a wait may take at most: the
+# harness's limits are what an idle machine needs with room to spare, and a
+# machine that runs several builds and Wine sessions at once (or a run
+# pinned to two processors) is that much slower in every step.
+MOST_PATIENCE = 4.0
+
+
+def patience() -> float:
+    """The factor by which the harness's time limits are stretched now: the
+    system's load (runnable tasks, last minute) per processor this process
+    may run on, at least 1 and at most MOST_PATIENCE, so a wait on a busy
+    machine does not fail for slowness alone while a hang still fails."""
+    processors = len(os.sched_getaffinity(0)) or 1
+    return min(MOST_PATIENCE, max(1.0, os.getloadavg()[0] / processors))
+
+
+def stretched(timeout: float) -> float:
+    """TIMEOUT, in seconds for an idle machine, for the machine as it is now."""
+    return round(timeout * patience(), 1)
+
+
 def poll_until(probe, done=bool, *, timeout: float, what: str | None = None,
                interval: float = 0.1):
     """Calls PROBE() every INTERVAL seconds until DONE(its value) holds and
-    returns that value. When TIMEOUT seconds pass first: with WHAT, fails
-    with HarnessError("no WHAT within TIMEOUT s (last: value)"); without,
-    returns the last value, for the caller's own assertion to report."""
+    returns that value. When TIMEOUT seconds (stretched by patience()) pass
+    first: with WHAT, fails with HarnessError("no WHAT within N s (last:
+    value)"); without, returns the last value, for the caller's own
+    assertion to report."""
+    timeout = stretched(timeout)
     deadline = time.monotonic() + timeout
     while True:
         value = probe()
@@ -299,8 +322,9 @@ class Program:
 
     def wait(self, timeout: float = 30) -> int:
         """Waits for the program's end and returns its exit code (0..255).
-        A program still running after TIMEOUT seconds is killed and the wait
-        fails."""
+        A program still running after TIMEOUT seconds (stretched by
+        patience()) is killed and the wait fails."""
+        timeout = stretched(timeout)
         try:
             return self._process.wait(timeout)
         except subprocess.TimeoutExpired:
