@@ -259,8 +259,9 @@ def choose_in_folder_dialog(session: Session, dialog, *keys: str) -> None:
 def window_shot(session: Session, window, path: Path) -> Path:
     """A screenshot of WINDOW alone, saved as PATH (PNG)."""
     path.parent.mkdir(parents=True, exist_ok=True)
-    subprocess.run([IMPORT, "-display", session.display, "-window", str(window.id), str(path)],
-                   env=session.env, check=True, timeout=30)
+    done = session.x_client(IMPORT, "-display", session.display, "-window", window.id, path)
+    if done.returncode != 0:
+        raise HarnessError(f"no screenshot of {window!r}: {done.stderr.strip()}")
     return path
 
 

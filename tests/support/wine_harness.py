@@ -179,9 +179,22 @@ class Session:
                           what=f"{name} started")[0]
 
     # ---- windows and the screen -----------------------------------------------
+    def x_client(self, *command) -> subprocess.CompletedProcess:
+        """Runs the X client COMMAND (xdotool, import, ...) on the session's
+        display and returns how it ended. A loaded Xvfb may not take a new
+        connection at once; a run that could not open the display is made
+        again, for up to DISPLAY_WAIT seconds."""
+        def attempt():
+            return subprocess.run([*map(str, command)], env=self.env, capture_output=True,
+                                  text=True, timeout=30, check=False)
+        done = poll_until(attempt, lambda done: not NO_DISPLAY.search(done.stderr),
+                          timeout=DISPLAY_WAIT, interval=0.2)
+        if NO_DISPLAY.search(done.stderr):
+            raise HarnessError(f"{command[0]} could not open {self.display}: {done.stderr.strip()}")
+        return done
+
     def xdotool(self, *args) -> str:
-        done = subprocess.run(["xdotool", *map(str, args)], env=self.env,
-                              capture_output=True, text=True, timeout=30, check=False)
+        done = self.x_client("xdotool", *args)
         if done.returncode != 0 and done.stderr.strip():
             raise HarnessError(f"xdotool {' '.join(map(str, args))}: {done.stderr.strip()}")
         return done.stdout
@@ -195,8 +208,7 @@ class Session:
         The list it read is then merely out of date, so the search is made
         again, a bounded number of times."""
         for _ in range(SEARCH_ATTEMPTS):
-            done = subprocess.run(["xdotool", "search", *map(str, criteria)], env=self.env,
-                                  capture_output=True, text=True, timeout=30, check=False)
+            done = self.x_client("xdotool", "search", *criteria)
             if done.returncode == 0 or not done.stderr.strip():  # 1 and silent: none found
                 return [Window(self, int(word)) for word in done.stdout.split()]
             if "BadWindow" not in done.stderr:
@@ -234,8 +246,9 @@ class Session:
         """Saves the whole screen as the PNG file PATH."""
         path = Path(path)
         path.parent.mkdir(parents=True, exist_ok=True)
-        subprocess.run([IMPORT, "-display", self.display, "-window", "root", str(path)],
-                       env=self.env, check=True, timeout=30)
+        done = self.x_client(IMPORT, "-display", self.display, "-window", "root", path)
+        if done.returncode != 0:
+            raise HarnessError(f"no screenshot: {done.stderr.strip()}")
         return path
 
     # ---- the prefix's file system ----------------------------------------------
@@ -285,6 +298,11 @@ class Session:
 
 # How often Session.search is made when windows vanish while it reads them.
 SEARCH_ATTEMPTS = 20
+
+# What X clients say when they cannot connect to the display, and how long
+# (seconds, stretched by the load) Session.x_client tries again.
+NO_DISPLAY = re.compile(r"(?i)(can't|cannot|unable to) open display")
+DISPLAY_WAIT = 10
 
 # Programs Wine runs for itself in every prefix.
 WINE_SERVICES = {"services.exe", "winedevice.exe", "plugplay.exe", "svchost.exe",
@@ -384,8 +402,7 @@ class Window:
 
     def shown(self) -> bool:
         """Whether the window still exists and is mapped."""
-        done = subprocess.run(["xwininfo", "-id", str(self.id)], env=self.session.env,
-                              capture_output=True, text=True, timeout=30, check=False)
+        done = self.session.x_client("xwininfo", "-id", self.id)
         return done.returncode == 0 and "IsViewable" in done.stdout
 
     def title(self) -> str:
@@ -492,7 +509,7 @@ class E2ETest(unittest.TestCase):
             try:
                 self.session.screenshot(self.artifacts / "final.png")
                 print(f"screenshots kept in {self.artifacts}", file=sys.stderr)
-            except (OSError, subprocess.SubprocessError) as error:
+            except (OSError, subprocess.SubprocessError, HarnessError) as error:
                 print(f"no final screenshot: {error}", file=sys.stderr)
         else:
             shutil.rmtree(self.artifacts, ignore_errors=True)
