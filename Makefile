@@ -27,4 +27,4 @@ check-fresh:
 	@scripts/check-fresh-machine
 
 clean:
-	rm -rf build/host build/host-asan build/win32 build/wine build/run-wine build/dist build/dist-host
+	rm -rf build/host build/host-asan build/win32 build/wine build/run-wine build/dist build/linux-x86_64 build/linux-arm64

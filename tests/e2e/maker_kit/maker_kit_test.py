@@ -1,13 +1,17 @@
 #!/usr/bin/python3
 """The maker's kits of make dist, as a new maker uses them: each archive
 unpacked into an empty folder outside the build tree; a small product tree
-(its own Bin/Kelvoro.exe, a name in code page 936, a folder two levels down)
-turned into a setup program with the one command, by the Linux setupkit and
-by setupkit.exe under Wine, which give the same bytes; that program installs
-the tree under Wine byte for byte and starts its program.
+(its own Bin/Kelvoro.exe, a name in code page 936, a folder two levels down,
+whole-second times) turned into a setup program with the one command by each
+kit's setupkit: the x86-64 Linux one, the arm64 Linux one under
+qemu-aarch64-static and setupkit.exe under Wine, which all give the same
+bytes, as does building from an archive made earlier with setupkit pack;
+that program installs the tree under Wine byte for byte and starts its
+program.
 
 usage: maker_kit_test.py DIST_FOLDER
 """
+import os
 import shutil
 import subprocess
 import sys
@@ -33,6 +37,11 @@ def product_tree(root: Path, program: bytes) -> dict[str, bytes]:
     for name, content in files.items():
         (root / name).parent.mkdir(parents=True, exist_ok=True)
         (root / name).write_bytes(content)
+    # Whole seconds: an archive's times are whole (two) seconds, and each
+    # system rounds a finer time its own way.
+    for number, path in enumerate(sorted(root.rglob("*"))):
+        stamp = 1_700_000_000 + 2 * number
+        os.utime(path, ns=(stamp * 10**9, stamp * 10**9))
     return files
 
 
@@ -60,32 +69,40 @@ class MakerKitTest(E2ETest):
         (folder,) = target.iterdir()
         return folder
 
-    def test_one_command_on_linux_and_on_windows_makes_a_setup_that_installs_the_tree(self):
+    def test_each_kit_makes_the_same_setup_which_installs_the_tree(self):
         linux = self.unpacked("*-linux-x86_64.tar.gz")
+        arm64 = self.unpacked("*-linux-arm64.tar.gz")
         windows = self.unpacked("*-windows.zip")
-        self.assertEqual(sorted(p.name for p in linux.iterdir()),
-                         ["BrisolanSetup-stub.exe", "README.txt", "setupkit"])
+        for kit in (linux, arm64):
+            self.assertEqual(sorted(p.name for p in kit.iterdir()),
+                             ["BrisolanSetup-stub.exe", "README.txt", "setupkit"])
         self.assertEqual(sorted(p.name for p in windows.iterdir()),
                          ["BrisolanSetup-stub.exe", "README.txt", "setupkit.exe"])
         product = self.folder / "my product"
         files = product_tree(product, (self.session.bin / "Kelvoro.exe").read_bytes())
         archive = self.folder / "product.zip"
 
-        def host(*args):
-            done = subprocess.run([linux / "setupkit", *map(str, args)], capture_output=True,
-                                  cwd=self.folder)
-            self.assertEqual(done.returncode, 0, done.stderr.decode())
+        def on_linux(*command):
+            done = subprocess.run([*map(str, command)], capture_output=True, cwd=self.folder)
+            self.assertEqual(done.returncode, 0, f"{command[:2]}: {done.stderr.decode()}")
+        built = {}
         (self.folder / "from-tree").mkdir()
-        host("build", product, "-o", self.folder / "from-tree" / "BrisolanSetup.exe")
-        host("pack", product, archive)
-        host("build", archive, "-o", self.folder / "host.exe")
+        on_linux(linux / "setupkit", "build", product, "-o", self.folder / "from-tree" / "BrisolanSetup.exe")
+        built["x86-64 Linux, from the tree"] = self.folder / "from-tree" / "BrisolanSetup.exe"
+        on_linux(linux / "setupkit", "pack", product, archive)
+        on_linux(linux / "setupkit", "build", archive, "-o", self.folder / "from-archive.exe")
+        built["x86-64 Linux, from an archive"] = self.folder / "from-archive.exe"
+        on_linux("qemu-aarch64-static", arm64 / "setupkit", "build", product, "-o", self.folder / "arm64.exe")
+        built["arm64 Linux, from the tree"] = self.folder / "arm64.exe"
+        done = self.session.run(windows / "setupkit.exe", "build", self.session.windows_path(product),
+                                "-o", self.session.windows_path(self.folder / "windows.exe"), timeout=120)
+        self.assertEqual(done.code, 0, done.stderr.decode("gbk", "replace"))
+        built["Windows, from the tree"] = self.folder / "windows.exe"
 
-        built = self.session.run(windows / "setupkit.exe", "build",
-                                 self.session.windows_path(archive), "-o",
-                                 self.session.windows_path(self.folder / "windows.exe"), timeout=120)
-        self.assertEqual(built.code, 0, built.stderr.decode("gbk", "replace"))
-        self.assertTrue((self.folder / "windows.exe").read_bytes() == (self.folder / "host.exe").read_bytes(),
-                        "setupkit.exe build gives other bytes than setupkit build")
+        reference = built["x86-64 Linux, from the tree"].read_bytes()
+        for how, program in built.items():
+            self.assertTrue(program.read_bytes() == reference,
+                            f"{how}: other bytes than the x86-64 Linux setupkit's from the tree")
 
         drive = self.folder / "d"
         drive.mkdir()
