@@ -1,7 +1,7 @@
 # The two commands: `make run` (build everything and start the setup program
 # under Wine) and `make test` (build and run every suite). Both first make the
 # machine ready with scripts/bootstrap, which is quick when nothing is missing.
-.PHONY: run test bench fuzz dist bootstrap check-fresh clean
+.PHONY: run test bench fuzz dist bootstrap check-fresh check-kits clean
 
 bootstrap:
 	@scripts/bootstrap
@@ -25,6 +25,11 @@ dist: bootstrap
 # Both commands on a new Debian root (~20 min; needs root): see the README.
 check-fresh:
 	@scripts/check-fresh-machine
+
+# The Linux kits of make dist on a minimal Debian 11 root, the arm64 one under
+# qemu (~1 min, the first time ~3; needs root): see the README.
+check-kits: dist
+	@scripts/check-fresh-machine --kits
 
 clean:
 	rm -rf build/host build/host-asan build/win32 build/wine build/run-wine build/dist build/linux-x86_64 build/linux-arm64
