@@ -7,6 +7,7 @@ code 0; and the runs that must not end on the finished screen: a missing
 install directory, a read-only one, a drive too small, and the close button
 or Esc while the install waits."""
 import os
+import re
 import shutil
 import tempfile
 import time
@@ -16,14 +17,19 @@ import wine_harness
 from setup_run import (FALLBACK, PREFERRED, PRODUCT_TITLE, SetupRun, SmallDrive,
                        archive_file, choose_in_folder_dialog, product_entries,
                        tree_differences)
+from window_texts import window_text
 from wine_harness import E2ETest
 
 ARCHIVE = Path(os.environ.get("BRISOLAN_PRODUCT_ARCHIVE", "build/win32/payload/sample-product.zip"))
 
-# The messages' first lines (window_texts.txt).
-NO_DIRECTORY = "安装目录不存在："
-NO_ROOM = "安装目录所在的磁盘空间不足："
-WRITE_FAILED = "写入安装包文件失败："
+NO_DIRECTORY = window_text("noDirectoryText")  # the messages' first lines
+NO_ROOM = window_text("noRoomText")
+WRITE_FAILED = window_text("writeFailedText")
+# The figures line of NO_ROOM's message: needed, free and missing MB.
+ROOM_FIGURES = re.compile("".join(
+    (re.escape(window_text("roomNeededText")), r"(\d+)", re.escape(window_text("roomFreeText")),
+     r"(\d+)", re.escape(window_text("roomMissingText")), r"(\d+)",
+     re.escape(window_text("roomEndText")))))
 
 
 class InstallCase(E2ETest):
@@ -185,9 +191,10 @@ class FailedInstallTest(InstallCase):
         run.install()
         message = self.assert_reported_and_back(run, NO_ROOM, PREFERRED)
         needed = ARCHIVE.stat().st_size + sum(info.file_size for _, info in product_entries(ARCHIVE))
-        figures = message.splitlines()[2]  # 需要 N MB，可用 F MB，还差 M MB。
-        numbers = [int(word) for word in figures.replace("，", " ").replace("。", " ").split()
-                   if word.isdigit()]
+        figures = message.splitlines()[2]
+        match = ROOM_FIGURES.fullmatch(figures)
+        self.assertIsNotNone(match, figures)
+        numbers = [int(number) for number in match.groups()]
         self.assertEqual(len(numbers), 3, figures)
         need, free, missing = numbers
         self.assertGreaterEqual(need, needed >> 20)

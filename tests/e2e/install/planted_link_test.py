@@ -15,9 +15,9 @@ from pathlib import Path
 import wine_harness
 from install_test import InstallCase
 from setup_run import FALLBACK, PREFERRED
+from window_texts import window_text
 
-# The messages' first lines (window_texts.txt).
-LINK = "这个位置是指向另一个地方的链接，安装程序不会经由它写入："
+LINK = window_text("linkText")  # the message's first line
 REPARSE_POINT = 0x400
 
 
@@ -61,7 +61,8 @@ class PlantedLinkTest(InstallCase):
         self.assertEqual(run.install_directory(), PREFERRED)
         run.install()
         message = self.assert_reported_and_back(run, LINK, PREFERRED)
-        self.assertIn("浏览", message)  # choose the real folder through the folder dialog
+        # choose the real folder through the folder dialog
+        self.assertIn(window_text("browseCaption"), message)
         self.assertEqual(snapshot(target), before)
         self.assertEqual(sorted(p.name for p in self.drive.iterdir()), ["Brisolan"])
 

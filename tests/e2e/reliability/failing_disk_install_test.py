@@ -22,10 +22,11 @@ from pathlib import Path
 
 import wine_harness
 from setup_run import PREFERRED, SetupRun, SmallDrive, product_entries
+from window_texts import window_text
 from wine_harness import E2ETest, poll_until
 
-WRITE_FAILED = "写入安装包文件失败："
-UNPACK_FAILED = "解压安装包失败："
+WRITE_FAILED = window_text("writeFailedText")  # the messages' first lines
+UNPACK_FAILED = window_text("unpackFailedText")
 SMALL = 16 << 20
 ARCHIVE = Path(os.environ.get("BRISOLAN_PRODUCT_ARCHIVE", "build/win32/payload/sample-product.zip"))
 

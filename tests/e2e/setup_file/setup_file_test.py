@@ -5,7 +5,6 @@ archive changed says it is damaged, writes nothing and stays on the
 choose-location screen; one signed with a throwaway certificate (openssl,
 osslsigncode) verifies against it and installs to the end."""
 import os
-import re
 import shutil
 import subprocess
 import tempfile
@@ -13,16 +12,11 @@ from pathlib import Path
 
 import pe_sections
 from setup_run import PREFERRED, PROGRAM, SetupRun, tree_differences
+from window_texts import window_text
 from wine_harness import E2ETest, poll_until
 
 ARCHIVE = Path(os.environ.get("BRISOLAN_PRODUCT_ARCHIVE", "build/win32/payload/sample-product.zip"))
-WINDOW_TEXTS = Path(__file__).resolve().parents[3] / "app" / "window_texts.txt"
 FATAL_TITLE = "Brisolan Setup"  # the platform's fatal message box
-
-
-def window_text(name: str) -> str:
-    match = re.search(r'^%s\s+"(.*)"\s*$' % name, WINDOW_TEXTS.read_text(encoding="utf-8"), re.M)
-    return match.group(1)
 
 
 class SetupFileTest(E2ETest):

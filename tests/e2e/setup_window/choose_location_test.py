@@ -13,6 +13,7 @@ import wine_harness
 from screen_pictures import region
 from setup_run import choose_in_folder_dialog
 from window_report import Report, read_report, window_table
+from window_texts import window_text
 from wine_harness import E2ETest, Geometry, poll_until
 
 PROGRAM = "BrisolanSetup.exe"
@@ -95,7 +96,7 @@ class SetupWindowTest(E2ETest):
             self.assertEqual(report.controls["progressBar"]["parent"], "progressFrame")
             self.assertEqual(report.controls["progressBar"]["rect"], (2, 2, 0, 18))
             self.assertEqual(report.focus, "browseButton")
-            self.assertEqual(report.caption("browseButton"), "浏览")
+            self.assertEqual(report.caption("browseButton"), window_text("browseCaption"))
 
             shot = window.wait_pixel(*self.browse_corner, BROWSE_FOCUS,
                                      self.artifacts / "choose-location.png")
