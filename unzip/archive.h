@@ -56,12 +56,10 @@ inline constexpr std::int32_t KIND_MEMORY = 3;
 
 // ---- Records ---------------------------------------------------------------------
 
-inline constexpr std::uint32_t kEntryNameSize = port::kMaxPath;  // 259 bytes plus terminator
-
 // One entry as archiveGetEntry reports it.
 struct ArchiveEntry {
   std::int32_t index;                // 0-based place; for index -1 the entry count
-  char name[kEntryNameSize];         // stored bytes as they are, NUL-terminated
+  char name[port::kMaxPath];         // stored bytes as they are, NUL-terminated (259 at most)
   std::uint32_t attributes;          // Windows attribute flags (port::kAttr*)
   port::FileTime accessTime;         // 0 when unknown
   port::FileTime creationTime;       // 0 when unknown

@@ -18,7 +18,7 @@ ArchiveResult readEntryRecord(ArchiveReader& reader, std::int32_t index, Archive
   const CentralRecord& record = cursor.current;
   // A longer name, or one holding a NUL byte, would be cut into a different
   // name.
-  if (record.nameLength >= kEntryNameSize) return ARC_ENTRY_CORRUPT;
+  if (record.nameLength >= port::kMaxPath) return ARC_ENTRY_CORRUPT;
   if (std::memchr(cursor.currentName, 0, record.nameLength) != nullptr) return ARC_ENTRY_CORRUPT;
   LocalHeaderInfo local{};
   if (cursorTestLocalHeader(cursor, &local) != CUR_OK) return ARC_ENTRY_CORRUPT;

@@ -64,9 +64,9 @@ CursorStatus readCentralRecord(DirectoryCursor& cursor) {
   record.diskNumberStart = le16At(fixed + central::kDiskStart);
   record.internalAttributes = le16At(fixed + central::kInternalAttributes);
   record.externalAttributes = le32At(fixed + central::kExternalAttributes);
-  char name[kCentralNameSize] = {};
-  const std::uint32_t kept = record.nameLength < kCentralNameSize - 1 ? record.nameLength
-                                                                       : kCentralNameSize - 1;
+  char name[port::kMaxPath] = {};
+  constexpr std::uint32_t kLongestKept = port::kMaxPath - 1;  // and the terminator
+  const std::uint32_t kept = record.nameLength < kLongestKept ? record.nameLength : kLongestKept;
   if (sourceRead(cursor.source, name, kept) != kept) return CUR_IO_ERROR;
   cursor.current = record;
   std::memcpy(cursor.currentName, name, sizeof name);

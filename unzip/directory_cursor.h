@@ -6,14 +6,13 @@
 
 #include <cstdint>
 
+#include "port/port.h"
 #include "unzip/byte_source.h"
 #include "unzip/cursor_status.h"
 
 namespace unzip {
 
 struct EntryStream;  // unzip/entry_stream.h
-
-inline constexpr std::uint32_t kCentralNameSize = port::kMaxPath;  // 259 bytes plus terminator
 
 // ---- Records ---------------------------------------------------------------------
 
@@ -47,7 +46,7 @@ struct DirectoryCursor {
   std::uint32_t directorySize = 0;
   std::uint32_t directoryOffset = 0;
   CentralRecord current{};            // the current central record
-  char currentName[kCentralNameSize] = {};  // its name, NUL-terminated (cut at 259 bytes)
+  char currentName[port::kMaxPath] = {};  // its name, NUL-terminated (cut at 259 bytes)
   std::uint32_t localHeaderOffset = 0;      // of the current entry, from the archive start
   EntryStream* stream = nullptr;      // owned; the entry being read
 };
