@@ -34,8 +34,9 @@ bool copyEntry(ArchiveReader& reader, port::FileHandle output) {
       break;
     }
   }
-  const CursorStatus closed = streamClose(cursor);
-  return ok && closed == CUR_OK;
+  const bool crcMatches = streamCheckCrc(cursor) == CUR_OK;
+  streamClose(cursor);
+  return ok && crcMatches;
 }
 
 // Stamps the entry's known times on a disk file; unknown (0) times are left.

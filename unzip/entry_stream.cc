@@ -137,13 +137,16 @@ std::int32_t streamRead(DirectoryCursor& cursor, void* buffer, std::uint32_t siz
   return got;
 }
 
-CursorStatus streamClose(DirectoryCursor& cursor) {
-  EntryStream* stream = cursor.stream;
-  if (stream == nullptr) return CUR_OK;
-  const bool mismatch = stream->uncompressedLeft == 0 && stream->crc != stream->expectedCrc;
-  freeStream(stream);
+CursorStatus streamCheckCrc(const DirectoryCursor& cursor) {
+  const EntryStream* stream = cursor.stream;
+  if (stream == nullptr || stream->uncompressedLeft != 0) return CUR_OK;
+  return stream->crc == stream->expectedCrc ? CUR_OK : CUR_CRC_MISMATCH;
+}
+
+void streamClose(DirectoryCursor& cursor) {
+  if (cursor.stream == nullptr) return;
+  freeStream(cursor.stream);
   cursor.stream = nullptr;
-  return mismatch ? CUR_CRC_MISMATCH : CUR_OK;
 }
 
 }  // namespace unzip

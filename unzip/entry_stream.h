@@ -55,10 +55,15 @@ std::int32_t streamRead(DirectoryCursor& cursor, void* buffer, std::uint32_t siz
 std::int32_t streamReadPiece(DirectoryCursor& cursor, void* buffer, std::uint32_t size,
                              const std::uint8_t** data);
 
-// Frees the open stream (nothing happens without one). CUR_CRC_MISMATCH
-// when the whole entry was produced and its CRC-32 differs from the central
-// record's, otherwise CUR_OK.
-CursorStatus streamClose(DirectoryCursor& cursor);
+// The CRC-32 check of the open stream's entry: CUR_CRC_MISMATCH when the
+// whole entry has been produced and its CRC-32 differs from the central
+// record's; CUR_OK when it agrees, and also when there is no verdict yet (no
+// open stream, or an entry not produced to its end).
+CursorStatus streamCheckCrc(const DirectoryCursor& cursor);
+
+// Frees the open stream (nothing happens without one). Its CRC-32 is not
+// looked at: a caller that needs the verdict asks streamCheckCrc first.
+void streamClose(DirectoryCursor& cursor);
 
 // Reads the next input piece (the smaller of kStreamInputSize and the
 // compressed bytes left) when the input buffer is empty: CUR_OK, or

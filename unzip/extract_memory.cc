@@ -26,9 +26,10 @@ ArchiveResult extractToMemory(ArchiveReader& reader, std::int32_t index, void* b
   }
   const std::int32_t got = streamRead(cursor, buffer, length);
   if (got > 0) return ARC_MORE_DATA;
-  const CursorStatus closed = streamClose(cursor);
+  const bool crcMatches = streamCheckCrc(cursor) == CUR_OK;
+  streamClose(cursor);
   reader.openIndex = -1;
-  return got == 0 && closed == CUR_OK ? ARC_OK : ARC_INFLATE_FAILED;
+  return got == 0 && crcMatches ? ARC_OK : ARC_INFLATE_FAILED;
 }
 
 }  // namespace unzip

@@ -261,12 +261,13 @@ TEST(EntryStream, DeliversStoredAndDeflatedDataInAnyPieceSize) {
       std::int32_t last = 1;
       EXPECT_EQ(streamAll(*cursor, piece, &last), text) << method << "/" << piece;
       EXPECT_EQ(last, 0);
-      EXPECT_EQ(streamClose(*cursor), CUR_OK);
+      EXPECT_EQ(streamCheckCrc(*cursor), CUR_OK);
+      streamClose(*cursor);
     }
   }
 }
 
-TEST(EntryStream, WrongCentralCrcDeliversEverythingThenMismatchAtClose) {
+TEST(EntryStream, WrongCentralCrcDeliversEverythingThenFailsTheCrcCheck) {
   Archive zip = oneEntry("some deflated data", zipforge::kDeflated);
   zip.entries[0].central.crc = 0x12345678;  // local header agrees, data are good
   zip.entries[0].local.crc = 0x12345678;
@@ -275,7 +276,8 @@ TEST(EntryStream, WrongCentralCrcDeliversEverythingThenMismatchAtClose) {
   std::int32_t last = 1;
   EXPECT_EQ(streamAll(*cursor, 64, &last), "some deflated data");
   EXPECT_EQ(last, 0);
-  EXPECT_EQ(streamClose(*cursor), CUR_CRC_MISMATCH);
+  EXPECT_EQ(streamCheckCrc(*cursor), CUR_CRC_MISMATCH);
+  streamClose(*cursor);
 }
 
 TEST(EntryStream, DataThatEndBeforeTheDeclaredSizeAreAnError) {
@@ -311,7 +313,8 @@ TEST(EntryStream, DataThatEndBeforeTheDeclaredSizeAreAnError) {
     EXPECT_LT(got.size(), text.size()) << c.label;
     EXPECT_EQ(text.compare(0, got.size(), got), 0) << c.label << ": delivered bytes are right";
     EXPECT_EQ(streamRead(*cursor, nullptr, 0), 0);
-    EXPECT_EQ(streamClose(*cursor), CUR_OK) << c.label << ": unfinished, so no CRC verdict";
+    EXPECT_EQ(streamCheckCrc(*cursor), CUR_OK) << c.label << ": unfinished, so no CRC verdict";
+    streamClose(*cursor);
   }
 }
 
@@ -477,7 +480,8 @@ TEST(EntryStream, StatusesWithoutAStreamOrRecord) {
   CursorOver cursor(oneEntry().build());
   char byte = 0;
   EXPECT_EQ(streamRead(*cursor, &byte, 1), CUR_BAD_PARAMETER);
-  EXPECT_EQ(streamClose(*cursor), CUR_OK);
+  EXPECT_EQ(streamCheckCrc(*cursor), CUR_OK);
+  streamClose(*cursor);  // nothing to free
   cursor->currentValid = false;
   EXPECT_EQ(streamOpen(*cursor), CUR_BAD_PARAMETER);
 }
