@@ -1,5 +1,7 @@
-// The schema of every kind: the type of each property number from 8 on, in
-// number order, as the kinds' property tables give them.
+// Each kind's property types (the schema of kinds.h): the type of each
+// property number from 8 on, in number order, as the kinds' property tables
+// give them; and from them the caption and border-style numbers, the events
+// and the kinds' names.
 #include "platform/kinds.h"
 
 #include <array>

@@ -1,6 +1,6 @@
 // The kinds' own properties (numbers from 8 on) and events: the names the
 // program and the control code use for each number, and the schema that
-// validation and setProperty check values against.
+// validation and setProperty check values against (kind_property_types.cc).
 //
 // Sections: per-kind property numbers; the schema.
 #pragma once

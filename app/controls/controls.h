@@ -19,7 +19,8 @@ std::unique_ptr<platform::ControlBehaviour> makePicBtn(const platform::ElementSt
 std::unique_ptr<platform::ControlBehaviour> makePicBox(const platform::ElementState& element);
 std::unique_ptr<platform::ControlBehaviour> makeSuperBtn(const platform::ElementState& element);
 
-// Every visual kind with its factory, for the platform to build windows with.
+// Every visual kind with its factory, for the platform to build windows with
+// (kind_factories.cc).
 std::span<const platform::KindBehaviour> controlKinds();
 
 // ---- Pure choices ------------------------------------------------------------------------

@@ -1,4 +1,5 @@
-// The table that tells the platform which behaviour each visual kind has.
+// Each visual kind's factory: the table that tells the platform which
+// behaviour (label.cc, hyperlinker.cc, ...) each kind has.
 #include "app/controls/controls.h"
 
 namespace app::controls {
