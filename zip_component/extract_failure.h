@@ -1,6 +1,7 @@
 // Why a run of the extract operation failed, and at which entry, for a
-// caller that tells its user (setupkit extract). The operation's result stays
-// 1, 0 or -1 whether or not a caller asks for this; the setup program does not.
+// caller that tells its user (setupkit extract; the setup program's message
+// names the reader's code). The operation's result stays 1, 0 or -1 whether
+// or not a caller asks for this.
 #pragma once
 
 #include <cstdint>

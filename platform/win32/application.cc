@@ -4,26 +4,10 @@
 #include <new>
 
 #include "platform/win32/win32_platform.h"
-#include "port/characters.h"
-#include "port/port.h"
+#include "port/program_folder.h"
 
 namespace platform::win32 {
 namespace {
-
-// The folder of the program's own file, character by character so that a
-// double-byte character's trail byte 0x5C is not taken for a separator.
-std::string programFolder() {
-  char path[MAX_PATH] = {};
-  DWORD length = GetModuleFileNameA(/*hModule=*/nullptr, path, MAX_PATH);
-  if (length == 0 || length >= MAX_PATH) return {};
-  std::size_t cut = std::string::npos;
-  for (std::size_t at = 0; at < length; at += port::characterLength(path, at, length)) {
-    if (port::singleByteAt(path, at, length) == '\\') cut = at;
-  }
-  if (cut == std::string::npos) return {};
-  // A drive root keeps its backslash: "C:\".
-  return std::string(path, cut == 2 ? 3 : cut);
-}
 
 void outOfMemory() { fatal("Memory could not be had."); }
 
@@ -39,7 +23,7 @@ int runApplication(const WindowDefinition& definition, std::span<const KindBehav
                    StartProcedure start) {
   std::set_new_handler(outOfMemory);
   OleInitialize(nullptr);
-  std::string folder = programFolder();
+  const std::string folder = port::programFolder();
   if (!folder.empty()) SetCurrentDirectoryA(folder.c_str());
   start();
   Win32Platform platform(kinds);

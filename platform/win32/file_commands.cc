@@ -7,6 +7,7 @@
 #include "platform/win32/win32_platform.h"
 #include "platform/write_file.h"
 #include "port/port.h"
+#include "port/program_folder.h"
 #include "unzip/archive.h"
 #include "zip_component/extract_operation.h"
 
@@ -49,10 +50,9 @@ std::optional<std::uint64_t> Win32Platform::freeSpace(const char* directory) {
 }
 
 ProgramFileCheck Win32Platform::checkProgramFile() {
-  char path[MAX_PATH] = {};
-  const DWORD length = GetModuleFileNameA(/*hModule=*/nullptr, path, MAX_PATH);
-  if (length == 0 || length >= MAX_PATH) return ProgramFileCheck::kDamaged;
-  switch (payload::checkImageFile(path)) {
+  const std::string path = port::programPath();
+  if (path.empty()) return ProgramFileCheck::kDamaged;  // its path does not fit
+  switch (payload::checkImageFile(path.c_str())) {
     case payload::ImageFileCheck::kMatches:
       return ProgramFileCheck::kMatches;
     case payload::ImageFileCheck::kNotRecorded:
@@ -73,11 +73,11 @@ ExtractOutcome Win32Platform::extractArchive(ComponentReference component, const
   if (report.failure == zip_component::ExtractFailure::kLinkInTheWay) {
     return {result, std::string(), report.path};
   }
-  // The system's words for the last failing file call, and the reader's code.
+  // The system's words for the last failing file call, and the reader's code
+  // when the reader failed.
   std::string reason = describeSystemError(port::current().lastError());
-  const unzip::ArchiveResult last = unzip::archiveLastResult();
-  const char* code = unzip::archiveResultName(last);
-  if (last != unzip::ARC_OK && code != nullptr) {
+  const char* code = unzip::archiveResultName(report.readerResult);
+  if (report.readerResult != unzip::ARC_OK && code != nullptr) {
     if (!reason.empty()) reason.push_back(' ');
     reason.append("(").append(code).append(")");
   }

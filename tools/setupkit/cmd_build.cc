@@ -118,7 +118,7 @@ int runBuild(int argc, char** argv) {
   if (!takeArguments(argc, argv, &arguments)) return usageError(commandNamed("build"));
   if (arguments.stub.empty()) {
     const std::string folder = programFolder(invokedAs);
-    arguments.stub = (folder.empty() ? std::string(".") : folder) + "/" + kStubName;
+    arguments.stub = (folder.empty() ? std::string("./") : folder) + kStubName;
   }
   const std::string& output = arguments.output;
   if (samePlace(output, arguments.stub)) {

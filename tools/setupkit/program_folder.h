@@ -6,9 +6,9 @@
 
 namespace setupkit {
 
-// The folder, without a trailing separator: the system's record of the
-// running program, else the folder in `invokedAs` (main's argv[0]) when it
-// names one; empty when neither tells.
+// The folder, ending with its separator: the system's record of the running
+// program, else the folder in `invokedAs` (main's argv[0]) when it names one;
+// empty when neither tells.
 std::string programFolder(const char* invokedAs);
 
 }  // namespace setupkit

@@ -10,6 +10,7 @@
 #include "platform/win32/system_text.h"
 #include "platform/win32/win32_platform.h"
 #include "support/scratch_dir.h"
+#include "support/zip_forge.h"
 
 namespace platform::win32 {
 namespace {
@@ -124,6 +125,36 @@ TEST_F(InstallCommandsTest, AShortcutIsSavedWithTheGivenFieldsOnly) {
   EXPECT_FALSE(platform_.createShortcut(dir.child("Missing\\Brisolan.lnk").c_str(), target.c_str(),
                                         "Brisolan", "", folder.c_str()));
   OleUninitialize();
+}
+
+TEST_F(InstallCommandsTest, AnUnpackFailureNamesTheReadersCodeOnlyWhenTheReaderFailed) {
+  testing_support::ScratchDir dir;
+  zipforge::Archive damaged;
+  zipforge::Entry& entry = damaged.add("a.txt", "hello", zipforge::kDeflated);
+  entry.local.crc = entry.central.crc = zipforge::crc32Of("hellp");
+  zipforge::Archive blocked;  // a file where the folder must be made
+  blocked.add("f", "f");
+  blocked.addDirectory("f/sub/");
+  const struct {
+    const char* label;
+    const zipforge::Archive& archive;
+    std::string code;  // the reader's code the reason ends with; "" for none
+  } cases[] = {
+      {"a CRC-32 mismatch", damaged, " (ARC_STREAM_FAILED)"},
+      {"a file in the way of a folder", blocked, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    const std::string archive = dir.child(std::string(c.label) + ".zip");
+    ASSERT_TRUE(zipforge::writeFile(dir.nativeChild(std::string(c.label) + ".zip"),
+                                    c.archive.build()));
+    const std::string destination = dir.child(std::string(c.label) + " out");
+    const ExtractOutcome outcome =
+        platform_.extractArchive({0, 0}, archive.c_str(), destination.c_str());
+    EXPECT_EQ(outcome.result, 0);
+    EXPECT_EQ(outcome.reason.find("(ARC_") != std::string::npos, !c.code.empty()) << outcome.reason;
+    EXPECT_TRUE(outcome.reason.ends_with(c.code)) << outcome.reason;
+  }
 }
 
 }  // namespace
