@@ -1,8 +1,10 @@
 #!/usr/bin/python3
 """The setup program's own file under Wine: the stub alone says it carries
 no product and ends with a nonzero code; a setup file with one byte of its
-archive changed says it is damaged, writes nothing and stays on the
-choose-location screen; one signed with a throwaway certificate (openssl,
+archive changed, or one whose path takes 260 bytes or more (the system cuts
+such a path, so the file cannot be read back), says it is damaged, writes
+nothing and stays on the choose-location screen, while one at a path of 259
+bytes installs; one signed with a throwaway certificate (openssl,
 osslsigncode) verifies against it and installs to the end."""
 import os
 import shutil
@@ -39,6 +41,33 @@ class SetupFileTest(E2ETest):
         copy.write_bytes(bytes(image))
         return copy
 
+    def copy_at_path_of(self, length: int) -> Path:
+        """The built setup program copied to a folder of its own whose
+        Windows path, with the file's name, is LENGTH bytes."""
+        folder = self.folder / f"long-{length}"
+        rest = length - len(self.session.windows_path(folder / PROGRAM))
+        self.assertGreaterEqual(rest, 2, "the folder's path is too long already")
+        while rest > 0:  # folders of at most 200 bytes, each with its separator
+            name = "p" * (min(200, rest - 3) if rest > 201 else rest - 1)
+            folder /= name
+            rest -= len(name) + 1
+        folder.mkdir(parents=True)
+        copy = folder / PROGRAM
+        shutil.copy(self.session.bin / PROGRAM, copy)
+        self.assertEqual(len(self.session.windows_path(copy)), length)
+        return copy
+
+    def install_to_the_end(self, run: SetupRun) -> None:
+        """Installs through RUN to the finished screen and its end, ends the
+        product it starts, and compares the installed tree with the archive."""
+        run.install()
+        run.wait_finished()
+        run.finish()
+        self.assertEqual(run.wait_exit(), 0)
+        for process in poll_until(lambda: self.session.processes("Kelvoro.exe"), bool, timeout=30):
+            process.kill()
+        self.assertEqual(tree_differences(ARCHIVE, self.drive / "Brisolan", only_archive=False), [])
+
     def test_the_stub_alone_says_it_carries_no_product_and_fails(self):
         stub = self.start(self.session.bin / "BrisolanSetup-stub.exe")
         box = self.session.find_window(FATAL_TITLE, timeout=30)
@@ -65,6 +94,22 @@ class SetupFileTest(E2ETest):
         run.close()
         self.assertEqual(run.wait_exit(), 0)
 
+    def test_a_program_path_of_260_bytes_or_more_reads_as_a_damaged_setup(self):
+        for length in (260, 300):
+            with self.subTest(length=length):
+                run = SetupRun.start(self.session, self.drive, starter=self.start,
+                                     program=self.copy_at_path_of(length))
+                run.install()
+                self.assertEqual(run.message(), window_text("damagedSetupText"))
+                self.assertEqual(run.controls().screen, "choose-location")
+                self.assertEqual(list((self.drive / "Brisolan").iterdir()), [], "nothing written")
+                run.dismiss_message()
+                run.close()
+                self.assertEqual(run.wait_exit(), 0)
+        with self.subTest(length=259):  # the longest path the system names whole
+            self.install_to_the_end(SetupRun.start(self.session, self.drive, starter=self.start,
+                                                   program=self.copy_at_path_of(259)))
+
     def test_a_signed_setup_program_verifies_and_installs(self):
         unsigned = self.copy_of_setup()
         key, cert, signed = self.folder / "key.pem", self.folder / "cert.pem", self.folder / "signed.exe"
@@ -85,14 +130,8 @@ class SetupFileTest(E2ETest):
                          "the signing tool sets the checksum over the signed file")
         signed.replace(unsigned)
 
-        run = SetupRun.start(self.session, self.drive, starter=self.start, program=unsigned)
-        run.install()
-        run.wait_finished()
-        run.finish()
-        self.assertEqual(run.wait_exit(), 0)
-        for process in poll_until(lambda: self.session.processes("Kelvoro.exe"), bool, timeout=30):
-            process.kill()
-        self.assertEqual(tree_differences(ARCHIVE, self.drive / "Brisolan", only_archive=False), [])
+        self.install_to_the_end(SetupRun.start(self.session, self.drive, starter=self.start,
+                                               program=unsigned))
 
 
 if __name__ == "__main__":

@@ -47,6 +47,8 @@ TEST(PortTimes, DosDateAndTimeAreTakenAsUtc) {
       {"day 0", dosDate(2013, 5, 0), 0, kUnset},
       {"April 31", dosDate(2013, 4, 31), 0, kUnset},
       {"2013-02-29", dosDate(2013, 2, 29), 0, kUnset},
+      {"2000-02-29: a century divisible by 400 leaps", dosDate(2000, 2, 29), 0, 125962560000000000},
+      {"2100-02-29: a century that is not does not", dosDate(2100, 2, 29), 0, kUnset},
       {"hour 24", dosDate(2013, 5, 4), dosTime(24, 0, 0), kUnset},
       {"minute 60", dosDate(2013, 5, 4), dosTime(10, 60, 0), kUnset},
       {"second 60", dosDate(2013, 5, 4), dosTime(10, 20, 60), kUnset},

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -242,6 +243,34 @@ TEST(InstallHandlerWithFakePlatform, ShortRoomSaysHowMuchIsMissing) {
   flow::onInstallClicked(machine);
   const std::string missing = std::string(texts::roomMissingText) + "6" + texts::roomEndText;
   EXPECT_NE(machine.log().back().find(missing), std::string::npos) << machine.log().back();
+}
+
+TEST(InstallHandlerWithFakePlatform, ExactlyEnoughRoomOrAnUnknownFreeSpaceLetsTheInstallGoOn) {
+  const std::string d = "D:\\Brisolan";
+  const std::uint64_t needed = flow::bytesNeededToInstall(payload::setupConstants().archive);
+  const struct {
+    const char* label;
+    std::optional<std::uint64_t> free;
+    bool refused;
+  } cases[] = {
+      {"a byte short", needed - 1, true},
+      {"exactly enough", needed, false},
+      {"a byte more", needed + 1, false},
+      {"the drive cannot tell: left to the write", std::nullopt, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    FakePlatform machine;
+    chooseDirectory(machine, d);
+    machine.script.freeBytes = c.free;
+    flow::onInstallClicked(machine);
+    const Log& log = machine.log();
+    const bool written =
+        std::find(log.begin(), log.end(), "writeToFile " + d + "\\Setup.zip") != log.end();
+    EXPECT_EQ(written, !c.refused);
+    EXPECT_EQ(shown(machine, kFinishButton), !c.refused);
+    EXPECT_EQ(log.back().find(texts::noRoomText) != std::string::npos, c.refused) << log.back();
+  }
 }
 
 TEST(InstallHandlerWithFakePlatform, ClosingTheWindowDuringAWaitEndsTheProgramThere) {
