@@ -9,12 +9,12 @@
 #include "app/setup_window.h"
 #include "app/win32/dll_search.h"
 #include "app/window_texts.h"
-#include "payload/image_constants.h"
 #include "platform/win32/win32_platform.h"
+#include "segment/image_constants.h"
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   app::restrictDllSearchToSystem32();
-  if (!payload::loadImageConstants()) platform::win32::fatal(app::texts::noProductText);
+  if (!segment::loadImageConstants()) platform::win32::fatal(app::texts::noProductText);
   return platform::win32::runApplication(app::setupWindow(), app::controls::controlKinds(),
                                          app::flow::startProcedure);
 }

@@ -4,10 +4,10 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "payload/archive_check.h"
+#include "maker/archive_check.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  for (const auto& line : payload::checkProductArchive(data, size)) {
+  for (const auto& line : maker::checkProductArchive(data, size)) {
     if (line.empty()) {
       std::fprintf(stderr, "fuzz_check: empty report line\n");
       __builtin_trap();

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "payload/archive_builder.h"
-#include "payload/sample_product.h"
+#include "maker/archive_builder.h"
+#include "maker/sample_product.h"
 #include "support/zip_forge.h"
 
 namespace {
@@ -123,9 +123,9 @@ std::vector<std::pair<std::string, std::string>> forgedSeeds() {
 // A product archive of the sample's first `count` entries, each file cut to
 // 1 KiB, with Bin/Kelvoro.exe added when they do not hold it.
 bool writeProductSeed(const std::string& path, std::size_t count, std::string* error) {
-  std::vector<payload::ArchiveItem> items;
+  std::vector<maker::ArchiveItem> items;
   bool hasBin = false, hasProgram = false;
-  for (auto& item : payload::sampleProduct(payload::standInProgram())) {
+  for (auto& item : maker::sampleProduct(maker::standInProgram())) {
     if (items.size() == count) break;
     if (item.content) {
       auto whole = item.content;
@@ -139,7 +139,7 @@ bool writeProductSeed(const std::string& path, std::size_t count, std::string* e
     hasProgram |= item.name == "Bin/Kelvoro.exe";
     items.push_back(std::move(item));
   }
-  const payload::EntryTimes times = items.front().times;
+  const maker::EntryTimes times = items.front().times;
   if (!hasBin) items.push_back({"Bin/", times, {}});
   if (!hasProgram) {
     items.push_back({"Bin/Kelvoro.exe", times, [](std::string* content, std::string*) {
@@ -147,9 +147,9 @@ bool writeProductSeed(const std::string& path, std::size_t count, std::string* e
                        return true;
                      }});
   }
-  payload::BuildOptions options;
+  maker::BuildOptions options;
   options.threads = 1;
-  return payload::buildArchive(path.c_str(), items, options, error);
+  return maker::buildArchive(path.c_str(), items, options, error);
 }
 
 }  // namespace

@@ -112,7 +112,7 @@ class Platform : public zip_component::ComponentHost {
   // (platform/write_file.h) in one request.
   virtual WriteOutcome writeToFile(const char* path, const std::uint8_t* byteBlock) = 0;
   // Reads the program's own file whole and compares its image checksum with
-  // the one its PE header records (payload/image_file_check.h). Blocks
+  // the one its PE header records (image/image_file_check.h). Blocks
   // without dispatching messages.
   virtual ProgramFileCheck checkProgramFile() = 0;
   // Deletes one file (DeleteFileA); false when there is none.

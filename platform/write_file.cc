@@ -1,8 +1,8 @@
 // The write-to-file command (see write_file.h).
 #include "platform/write_file.h"
 
-#include "payload/byte_block.h"
 #include "port/port.h"
+#include "segment/byte_block.h"
 
 namespace platform {
 
@@ -17,11 +17,11 @@ WriteStage writeToFileStaged(const char* fileName, const std::uint8_t* const* by
     return WriteStage::kNotCreated;
   }
   for (std::size_t i = 0; i < blockCount; ++i) {
-    const std::int32_t count = payload::byteBlockCount(byteBlocks[i]);
+    const std::int32_t count = segment::byteBlockCount(byteBlocks[i]);
     if (count <= 0) continue;
     const std::uint32_t size = static_cast<std::uint32_t>(count);
     std::uint32_t written = 0;
-    if (!os.write(file, payload::byteBlockBytes(byteBlocks[i]), size, &written)) {
+    if (!os.write(file, segment::byteBlockBytes(byteBlocks[i]), size, &written)) {
       *error = os.lastError();
       os.close(file);  // keeps what was written
       return WriteStage::kNotFinished;

@@ -1,4 +1,4 @@
-// The OS port: the few kernel services that unzip/, payload/ and platform/
+// The OS port: the few kernel services that unzip/, image/, maker/ and platform/
 // need, behind one narrow interface. port_win32.cc implements it with the
 // Win32 calls named on each method; port_posix.cc maps the same contract onto
 // POSIX for the host build; fault_port.h wraps any Port to fail chosen calls.
@@ -214,7 +214,7 @@ bool isDeviceName(const char* component, std::size_t length);
 
 // ---- The current port ---------------------------------------------------------
 
-// The port that unzip/, payload/ and platform/ use: the platform's own unless
+// The port that unzip/, image/, maker/ and platform/ use: the platform's own unless
 // a test has put another in place.
 Port& current();
 

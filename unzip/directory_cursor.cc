@@ -5,13 +5,16 @@
 #include <cstring>
 #include <new>
 
+#include "port/little_endian.h"
 #include "unzip/end_record.h"
 #include "unzip/entry_stream.h"
-#include "unzip/little_endian.h"
 #include "unzip/zip_layout.h"
 
 namespace unzip {
 namespace {
+
+using port::le16At;
+using port::le32At;
 
 using namespace zip;
 

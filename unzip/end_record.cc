@@ -5,11 +5,13 @@
 
 #include <algorithm>
 
-#include "unzip/little_endian.h"
+#include "port/little_endian.h"
 #include "unzip/zip_layout.h"
 
 namespace unzip {
 namespace {
+
+using port::le32At;
 
 bool isEndSignature(const std::uint8_t* bytes) { return le32At(bytes) == zip::kEndRecordSignature; }
 

@@ -3,11 +3,14 @@
 
 #include <algorithm>
 
-#include "unzip/little_endian.h"
+#include "port/little_endian.h"
 #include "unzip/zip_layout.h"
 
 namespace unzip {
 namespace {
+
+using port::le16At;
+using port::le32At;
 
 constexpr std::uint16_t kExtendedTimestampTag = 0x5455;  // 'U', 'T'
 

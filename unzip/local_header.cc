@@ -2,11 +2,14 @@
 // before its extra field or data are trusted.
 #include "unzip/local_header.h"
 
-#include "unzip/little_endian.h"
+#include "port/little_endian.h"
 #include "unzip/zip_layout.h"
 
 namespace unzip {
 namespace {
+
+using port::le16At;
+using port::le32At;
 
 using namespace zip;
 

@@ -10,9 +10,9 @@
 #include <string>
 
 #include "port/links_on_path.h"
+#include "port/little_endian.h"
 #include "port/port.h"
 #include "unzip/archive.h"
-#include "unzip/little_endian.h"
 #include "unzip/zip_layout.h"
 #include "zip_component/target_paths.h"
 
@@ -27,7 +27,7 @@ using unzip::ArchiveEntry;
 using unzip::ArchiveHandle;
 using unzip::ARC_OK;
 using unzip::KIND_FILE_NAME;
-using unzip::le32At;
+using port::le32At;
 namespace zip = unzip::zip;
 
 // ---- The archive guard -------------------------------------------------------------

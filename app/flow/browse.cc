@@ -6,13 +6,13 @@
 
 #include "app/flow/control_properties.h"
 #include "app/flow/flow.h"
-#include "payload/constants_segment.h"
+#include "segment/constants_segment.h"
 
 namespace app::flow {
 
 void onBrowseClicked(platform::Platform& platform) {
   std::optional<std::string> chosen =
-      platform.browseForFolder(payload::setupConstants().folderDialogTitle);
+      platform.browseForFolder(segment::setupConstants().folderDialogTitle);
   if (chosen && !chosen->empty()) setInstallDirectory(platform, *chosen);
 }
 

@@ -10,12 +10,12 @@
 #include "app/flow/flow.h"
 #include "app/flow/messages.h"
 #include "app/window_texts.h"
-#include "payload/constants_segment.h"
+#include "segment/constants_segment.h"
 
 namespace app::flow {
 
 void onFinishClicked(platform::Platform& platform) {
-  const payload::SetupConstants& constants = payload::setupConstants();
+  const segment::SetupConstants& constants = segment::setupConstants();
   const std::string program = installDirectory(platform) + constants.programSuffix;
 
   std::optional<std::string> shortcut;

@@ -15,8 +15,8 @@
 #include "app/flow/install_size.h"
 #include "app/flow/messages.h"
 #include "app/window_texts.h"
-#include "payload/constants_segment.h"
 #include "port/links_on_path.h"
+#include "segment/constants_segment.h"
 
 namespace app::flow {
 namespace {
@@ -54,7 +54,7 @@ std::optional<std::string> linkProblem(platform::Platform& platform, const std::
 std::optional<std::string> roomProblem(platform::Platform& platform) {
   const std::string directory = installDirectory(platform);
   if (!platform.pathExists(directory.c_str())) return noDirectoryMessage(directory);
-  const std::uint64_t needed = bytesNeededToInstall(payload::setupConstants().archive);
+  const std::uint64_t needed = bytesNeededToInstall(segment::setupConstants().archive);
   std::optional<std::uint64_t> free = platform.freeSpace(directory.c_str());
   if (free && *free < needed) return noRoomMessage(directory, needed, *free);
   return std::nullopt;  // a drive that cannot tell is left to the write
@@ -63,7 +63,7 @@ std::optional<std::string> roomProblem(platform::Platform& platform) {
 }  // namespace
 
 void onInstallClicked(platform::Platform& platform) {
-  const payload::SetupConstants& constants = payload::setupConstants();
+  const segment::SetupConstants& constants = segment::setupConstants();
   setVisible(platform, kProgressFrame, true);
   setVisible(platform, kPathLabel, false);
   setVisible(platform, kBrowseButton, false);
@@ -106,7 +106,7 @@ void onInstallClicked(platform::Platform& platform) {
 }
 
 void runProgressAnimation(platform::Platform& platform) {
-  const double step = payload::setupConstants().progressStep;  // 5.0
+  const double step = segment::setupConstants().progressStep;  // 5.0
   for (;;) {
     if (width(platform, kProgressBar) >= 500) return;
     if (!waitOrEnd(platform, 100)) return;

@@ -7,7 +7,7 @@
 
 namespace app::flow {
 
-std::uint64_t bytesNeededToInstall(const payload::ByteBlockView& archive) {
+std::uint64_t bytesNeededToInstall(const segment::ByteBlockView& archive) {
   std::uint64_t needed = onDisk(static_cast<std::uint64_t>(archive.count));
   unzip::ArchiveHandle* handle = unzip::archiveOpen(
       archive.bytes, static_cast<std::uint32_t>(archive.count), unzip::KIND_MEMORY);

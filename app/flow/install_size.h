@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "payload/constants_segment.h"
+#include "segment/constants_segment.h"
 
 namespace app::flow {
 
@@ -16,6 +16,6 @@ constexpr std::uint64_t onDisk(std::uint64_t size) { return (size + 4095) / 4096
 // the entries the reader reads before the first it cannot. An archive the
 // reader cannot open (no usable end record) counts as the archive file
 // alone. The reader's last result is ARC_OK afterwards when it opened.
-std::uint64_t bytesNeededToInstall(const payload::ByteBlockView& archive);
+std::uint64_t bytesNeededToInstall(const segment::ByteBlockView& archive);
 
 }  // namespace app::flow

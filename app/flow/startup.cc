@@ -1,15 +1,16 @@
 // Start-up: the start procedure and the creation handler, which proposes
-// the default install directory.
+// the default install directory (its defaults are stored texts of the
+// constants segment, written in maker/flow_texts_and_defaults.txt).
 #include "app/flow/control_properties.h"
 #include "app/flow/flow.h"
-#include "payload/constants_segment.h"
+#include "segment/constants_segment.h"
 
 namespace app::flow {
 
 int startProcedure() { return 0; }
 
 void onCreated(platform::Platform& platform) {
-  const payload::SetupConstants& constants = payload::setupConstants();
+  const segment::SetupConstants& constants = segment::setupConstants();
   platform.createDirectory(constants.preferredDirectory);
   if (platform.pathExists(constants.preferredDirectory)) {
     setInstallDirectory(platform, constants.preferredDirectory);

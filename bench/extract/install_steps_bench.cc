@@ -11,9 +11,9 @@
 #include <string>
 
 #include "bench/payload/process_memory.h"
-#include "payload/constants_segment.h"
+#include "segment/constants_segment.h"
 #ifdef _WIN32
-#include "payload/image_constants.h"
+#include "segment/image_constants.h"
 #endif
 #include "platform/write_file.h"
 #include "tests/support/component_without_handler.h"
@@ -46,12 +46,12 @@ int main(int argc, char** argv) {
   }
 #ifdef _WIN32
   // Carried in this program's image, as in the setup program.
-  if (!payload::loadImageConstants()) {
+  if (!segment::loadImageConstants()) {
     std::fprintf(stderr, "this program carries no product: build it with setupkit build\n");
     return 1;
   }
 #endif
-  const payload::SetupConstants& constants = payload::setupConstants();
+  const segment::SetupConstants& constants = segment::setupConstants();
   const std::string directory = argv[1];
   const std::string archiveFile = directory + constants.archiveFileSuffix;
   const std::string destination = directory + constants.separator;

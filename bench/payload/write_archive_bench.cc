@@ -10,9 +10,9 @@
 #include <cstdlib>
 
 #include "bench/payload/process_memory.h"
-#include "payload/constants_segment.h"
+#include "segment/constants_segment.h"
 #ifdef _WIN32
-#include "payload/image_constants.h"
+#include "segment/image_constants.h"
 #endif
 #include "platform/write_file.h"
 
@@ -24,12 +24,12 @@ int main(int argc, char** argv) {
   const int runs = argc == 3 ? std::atoi(argv[2]) : 5;
 #ifdef _WIN32
   // Carried in this program's image, as in the setup program.
-  if (!payload::loadImageConstants()) {
+  if (!segment::loadImageConstants()) {
     std::fprintf(stderr, "this program carries no product: build it with setupkit build\n");
     return 1;
   }
 #endif
-  const payload::SetupConstants& constants = payload::setupConstants();
+  const segment::SetupConstants& constants = segment::setupConstants();
   const double megabytes = static_cast<double>(constants.archive.count) / 1e6;
   const bench::ProcessMemory before = bench::processMemory();
   std::printf("archive: %.1f MB carried in the image\n", megabytes);

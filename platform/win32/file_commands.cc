@@ -2,7 +2,7 @@
 // archive, deleting a file, the free space of a drive, the check of the
 // program's own file against its recorded checksum, and the ZIP
 // component's extract operation with the platform itself as its host.
-#include "payload/image_file_check.h"
+#include "image/image_file_check.h"
 #include "platform/win32/system_text.h"
 #include "platform/win32/win32_platform.h"
 #include "platform/write_file.h"
@@ -52,13 +52,13 @@ std::optional<std::uint64_t> Win32Platform::freeSpace(const char* directory) {
 ProgramFileCheck Win32Platform::checkProgramFile() {
   const std::string path = port::programPath();
   if (path.empty()) return ProgramFileCheck::kDamaged;  // its path does not fit
-  switch (payload::checkImageFile(path.c_str())) {
-    case payload::ImageFileCheck::kMatches:
+  switch (image::checkImageFile(path.c_str())) {
+    case image::ImageFileCheck::kMatches:
       return ProgramFileCheck::kMatches;
-    case payload::ImageFileCheck::kNotRecorded:
+    case image::ImageFileCheck::kNotRecorded:
       return ProgramFileCheck::kNotRecorded;
-    case payload::ImageFileCheck::kDiffers:
-    case payload::ImageFileCheck::kUnreadable:
+    case image::ImageFileCheck::kDiffers:
+    case image::ImageFileCheck::kUnreadable:
       break;
   }
   return ProgramFileCheck::kDamaged;  // a file that cannot be read whole is damaged too

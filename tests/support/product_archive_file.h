@@ -5,7 +5,7 @@
 
 #include <string>
 
-namespace payload_test {
+namespace testing_support {
 
 inline std::string productArchivePath() {
   std::string path = BRISOLAN_PRODUCT_ARCHIVE_FILE;
@@ -15,4 +15,4 @@ inline std::string productArchivePath() {
   return path;
 }
 
-}  // namespace payload_test
+}  // namespace testing_support

@@ -6,19 +6,20 @@
 #include <cstdlib>
 #include <string>
 
-#include "payload/constants_segment.h"
-#include "payload/file_bytes.h"
-#include "payload/segment_builder.h"
+#include "maker/file_bytes.h"
+#include "maker/segment_builder.h"
+#include "segment/constants_segment.h"
 #include "support/product_archive_file.h"
 
-namespace payload {
+namespace segment {
 
 const SetupConstants& setupConstants() {
   static const std::string segment = [] {
     std::string archive, made, error;
-    if (!readFileBytes(payload_test::productArchivePath(), &archive, &error) ||
-        !buildConstantsSegment({reinterpret_cast<const std::uint8_t*>(archive.data()), archive.size()},
-                               &made, &error)) {
+    if (!maker::readFileBytes(testing_support::productArchivePath(), &archive, &error) ||
+        !maker::buildConstantsSegment(
+            {reinterpret_cast<const std::uint8_t*>(archive.data()), archive.size()}, &made,
+            &error)) {
       std::fprintf(stderr, "test constants: %s\n", error.c_str());
       std::abort();
     }
@@ -35,4 +36,4 @@ const SetupConstants& setupConstants() {
   return constants;
 }
 
-}  // namespace payload
+}  // namespace segment

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "payload/file_bytes.h"
+#include "maker/file_bytes.h"
 #include "tools/setupkit/commands.h"
 
 namespace setupkit {
@@ -76,7 +76,7 @@ bool OpenedArchive::open(const std::string& path, SourceKind kind, unzip::Archiv
       break;
     case SourceKind::kMemory: {
       std::string error;
-      if (!payload::readFileBytes(path, &bytes_, &error)) {
+      if (!maker::readFileBytes(path, &bytes_, &error)) {
         *code = unzip::ARC_FILE_OPEN_FAILED;
         return false;
       }

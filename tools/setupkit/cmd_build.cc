@@ -12,9 +12,9 @@
 #include <system_error>
 #include <vector>
 
-#include "payload/file_bytes.h"
-#include "payload/payload_section.h"
-#include "payload/segment_builder.h"
+#include "maker/file_bytes.h"
+#include "maker/segment_builder.h"
+#include "maker/stub_writer.h"
 #include "port/port.h"
 #include "tools/setupkit/commands.h"
 #include "tools/setupkit/pack_progress.h"
@@ -92,15 +92,15 @@ bool productArchive(const BuildArguments& arguments, const std::string& partial,
   std::error_code ignored;
   std::string checkedPath = arguments.product;
   if (fs::is_directory(fs::u8path(arguments.product), ignored)) {
-    std::vector<payload::ArchiveItem> items;
+    std::vector<maker::ArchiveItem> items;
     if (!scanForPacking("build", arguments.product.c_str(), &items)) return false;
     const bool written =
         buildWithProgress("build", partial.c_str(), items, arguments.pack, &error) &&
-        payload::readFileBytes(partial, archive, &error);
+        maker::readFileBytes(partial, archive, &error);
     port::current().deleteFile(partial.c_str());
     if (!written) return fail(error + kNothingWritten);
     checkedPath = arguments.product + " (packed)";
-  } else if (!payload::readFileBytes(arguments.product, archive, &error)) {
+  } else if (!maker::readFileBytes(arguments.product, archive, &error)) {
     return fail(error);
   }
   return checkArchiveBytes("build", checkedPath, *archive);
@@ -132,24 +132,24 @@ int runBuild(int argc, char** argv) {
   }
 
   std::string stub, error, reason;
-  if (!payload::readFileBytes(arguments.stub, &stub, &error)) {
+  if (!maker::readFileBytes(arguments.stub, &stub, &error)) {
     fail("the stub: " + error + " (give it with --stub STUB)" + kNothingWritten);
     return 1;
   }
-  if (!payload::stubCanCarryPayload({bytesOf(stub), stub.size()}, &reason)) {
+  if (!maker::stubCanCarryPayload({bytesOf(stub), stub.size()}, &reason)) {
     fail(arguments.stub + " is no stub that can take a product: " + reason + kNothingWritten);
     return 1;
   }
   const std::string partial = output + ".partial";
   std::string archive, segment, image;
   if (!productArchive(arguments, partial, &archive)) return 1;
-  if (!payload::buildConstantsSegment({bytesOf(archive), archive.size()}, &segment, &reason) ||
-      !payload::appendPayloadSection({bytesOf(stub), stub.size()},
+  if (!maker::buildConstantsSegment({bytesOf(archive), archive.size()}, &segment, &reason) ||
+      !maker::appendPayloadSection({bytesOf(stub), stub.size()},
                                      {bytesOf(segment), segment.size()}, &image, &reason)) {
     fail(reason + kNothingWritten);
     return 1;
   }
-  if (!payload::writeFileBytes(partial, image, &error) || !replaceFile(partial, output, &error)) {
+  if (!maker::writeFileBytes(partial, image, &error) || !replaceFile(partial, output, &error)) {
     port::current().deleteFile(partial.c_str());
     fail(error + "; " + output + " is left as it was");
     return 1;

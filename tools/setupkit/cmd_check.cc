@@ -2,7 +2,7 @@
 #include <cstdio>
 #include <string>
 
-#include "payload/file_bytes.h"
+#include "maker/file_bytes.h"
 #include "tools/setupkit/commands.h"
 #include "tools/setupkit/product_input.h"
 
@@ -12,7 +12,7 @@ int runCheck(int argc, char** argv) {
   if (argc != 1) return usageError(commandNamed("check"));
   const std::string path = argv[0];
   std::string bytes, error;
-  if (!payload::readFileBytes(path, &bytes, &error)) {
+  if (!maker::readFileBytes(path, &bytes, &error)) {
     std::fprintf(stderr, "setupkit check: %s\n", error.c_str());
     return 1;
   }

@@ -24,7 +24,7 @@ int runPack(int argc, char** argv) {
                  archive, root);
     return 1;
   }
-  std::vector<payload::ArchiveItem> items;
+  std::vector<maker::ArchiveItem> items;
   if (!scanForPacking("pack", root, &items)) return 1;
   return packWithProgress("pack", archive, items, options);
 }

@@ -2,8 +2,8 @@
 #include <cstdio>
 #include <string>
 
-#include "payload/file_bytes.h"
-#include "payload/sample_product.h"
+#include "maker/file_bytes.h"
+#include "maker/sample_product.h"
 #include "tools/setupkit/commands.h"
 #include "tools/setupkit/pack_progress.h"
 
@@ -19,14 +19,14 @@ int runSample(int argc, char** argv) {
 
 #ifdef BRISOLAN_LAST_WINDOWS_PROGRAM
   // The host tool takes the last Windows build's Kelvoro.exe when there is one.
-  if (programPath == nullptr && payload::fileExists(BRISOLAN_LAST_WINDOWS_PROGRAM)) {
+  if (programPath == nullptr && maker::fileExists(BRISOLAN_LAST_WINDOWS_PROGRAM)) {
     programPath = BRISOLAN_LAST_WINDOWS_PROGRAM;
   }
 #endif
   std::string program;
   if (programPath != nullptr) {
     std::string error;
-    if (!payload::readFileBytes(programPath, &program, &error)) {
+    if (!maker::readFileBytes(programPath, &program, &error)) {
       std::fprintf(stderr, "setupkit sample: %s\n", error.c_str());
       return 1;
     }
@@ -36,12 +36,12 @@ int runSample(int argc, char** argv) {
     }
     std::fprintf(stderr, "setupkit sample: Bin/Kelvoro.exe from %s\n", programPath);
   } else {
-    program = payload::standInProgram();
+    program = maker::standInProgram();
     std::fprintf(stderr,
                  "setupkit sample: no Windows build of Kelvoro.exe given (--program); "
                  "Bin/Kelvoro.exe is a STAND-IN text, not a program\n");
   }
-  return packWithProgress("sample", archivePath, payload::sampleProduct(program), options);
+  return packWithProgress("sample", archivePath, maker::sampleProduct(program), options);
 }
 
 }  // namespace setupkit

@@ -33,12 +33,12 @@ int takePackOptions(int argc, char** argv, bool takesProgram, PackOptions* optio
 }
 
 bool buildWithProgress(const char* command, const char* path,
-                       const std::vector<payload::ArchiveItem>& items, const PackOptions& pack,
+                       const std::vector<maker::ArchiveItem>& items, const PackOptions& pack,
                        std::string* error) {
   std::size_t lastTenth = 0;
-  payload::BuildOptions options;
+  maker::BuildOptions options;
   options.threads = pack.threads;
-  options.progress = [&](const payload::BuildProgress& progress) {
+  options.progress = [&](const maker::BuildProgress& progress) {
     const std::size_t tenth = progress.entriesWritten * 10 / progress.entryCount;
     if (tenth == lastTenth && progress.entriesWritten != progress.entryCount) return;
     lastTenth = tenth;
@@ -46,11 +46,11 @@ bool buildWithProgress(const char* command, const char* path,
                  progress.entriesWritten, progress.entryCount,
                  static_cast<double>(progress.bytesRead) / 1e6);
   };
-  return payload::buildArchive(path, items, options, error);
+  return maker::buildArchive(path, items, options, error);
 }
 
 int packWithProgress(const char* command, const char* archivePath,
-                     const std::vector<payload::ArchiveItem>& items, const PackOptions& pack) {
+                     const std::vector<maker::ArchiveItem>& items, const PackOptions& pack) {
   const auto start = std::chrono::steady_clock::now();
   std::string error;
   const std::string partial = std::string(archivePath) + ".partial";

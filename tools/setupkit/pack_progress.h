@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "payload/archive_builder.h"
+#include "maker/archive_builder.h"
 
 namespace setupkit {
 
@@ -26,12 +26,12 @@ int takePackOptions(int argc, char** argv, bool takesProgram, PackOptions* optio
 // Writes the archive straight to `path` with the progress line. False, with
 // *error, when it cannot; a partial file may be left for the caller to remove.
 bool buildWithProgress(const char* command, const char* path,
-                       const std::vector<payload::ArchiveItem>& items, const PackOptions& options,
+                       const std::vector<maker::ArchiveItem>& items, const PackOptions& options,
                        std::string* error);
 
 // Returns the command's exit code: 0 when the archive was written, 1 after
 // printing "setupkit <command>: <reason>" (the partial file removed).
 int packWithProgress(const char* command, const char* archivePath,
-                     const std::vector<payload::ArchiveItem>& items, const PackOptions& options);
+                     const std::vector<maker::ArchiveItem>& items, const PackOptions& options);
 
 }  // namespace setupkit

@@ -7,8 +7,8 @@
 #include <filesystem>
 #include <system_error>
 
-#include "payload/archive_check.h"
-#include "payload/product_tree.h"
+#include "maker/archive_check.h"
+#include "maker/product_tree.h"
 #include "tools/setupkit/reader_pass.h"
 
 namespace setupkit {
@@ -25,9 +25,9 @@ bool liesInsideTree(const char* path, const char* root) {
 }
 
 bool scanForPacking(const char* command, const char* root,
-                    std::vector<payload::ArchiveItem>* items) {
+                    std::vector<maker::ArchiveItem>* items) {
   std::vector<std::string> problems;
-  if (payload::scanProductTree(root, items, &problems)) return true;
+  if (maker::scanProductTree(root, items, &problems)) return true;
   for (const std::string& problem : problems) {
     std::fprintf(stderr, "setupkit %s: %s\n", command, problem.c_str());
   }
@@ -36,7 +36,7 @@ bool scanForPacking(const char* command, const char* root,
 }
 
 bool checkArchiveBytes(const char* command, const std::string& path, const std::string& bytes) {
-  std::vector<std::string> failures = payload::checkProductArchive(
+  std::vector<std::string> failures = maker::checkProductArchive(
       reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
   // An archive with every property must also read back through the reader
   // the setup installs with; any refusal there is a fault of the checker's

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "payload/archive_builder.h"
+#include "maker/archive_builder.h"
 
 namespace setupkit {
 
@@ -16,7 +16,7 @@ bool liesInsideTree(const char* path, const char* root);
 // Scans the product tree at `root` into *items. False after printing each
 // problem and "<root> cannot be packed; nothing was written".
 bool scanForPacking(const char* command, const char* root,
-                    std::vector<payload::ArchiveItem>* items);
+                    std::vector<maker::ArchiveItem>* items);
 
 // Checks archive bytes read from `path` as the setup program needs them:
 // every property, then a pass through the reader. True when they pass;

@@ -1,7 +1,7 @@
 // Reading an archive through the setup's own reader (see reader_pass.h).
 #include "tools/setupkit/reader_pass.h"
 
-#include "payload/name_rules.h"
+#include "maker/name_rules.h"
 #include "tools/setupkit/archive_source.h"
 #include "unzip/archive.h"
 
@@ -34,7 +34,7 @@ std::vector<std::string> readerRefusals(const std::string& archive) {
                                         unzip::KIND_MEMORY);
     } while (code == unzip::ARC_MORE_DATA);
     if (code != unzip::ARC_OK) {
-      lines.push_back(where + " \"" + payload::printableName(entry.name) +
+      lines.push_back(where + " \"" + maker::printableName(entry.name) +
                       "\": the setup's reader cannot deliver its data: " + resultText(code));
     }
   }

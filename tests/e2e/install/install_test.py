@@ -20,7 +20,7 @@ from setup_run import (FALLBACK, PREFERRED, PRODUCT_TITLE, SetupRun, SmallDrive,
 from window_texts import window_text
 from wine_harness import E2ETest
 
-ARCHIVE = Path(os.environ.get("BRISOLAN_PRODUCT_ARCHIVE", "build/win32/payload/sample-product.zip"))
+ARCHIVE = Path(os.environ.get("BRISOLAN_PRODUCT_ARCHIVE", "build/win32/maker/sample-product.zip"))
 
 NO_DIRECTORY = window_text("noDirectoryText")  # the messages' first lines
 NO_ROOM = window_text("noRoomText")

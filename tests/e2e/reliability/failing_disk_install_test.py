@@ -28,7 +28,7 @@ from wine_harness import E2ETest, poll_until
 WRITE_FAILED = window_text("writeFailedText")  # the messages' first lines
 UNPACK_FAILED = window_text("unpackFailedText")
 SMALL = 16 << 20
-ARCHIVE = Path(os.environ.get("BRISOLAN_PRODUCT_ARCHIVE", "build/win32/payload/sample-product.zip"))
+ARCHIVE = Path(os.environ.get("BRISOLAN_PRODUCT_ARCHIVE", "build/win32/maker/sample-product.zip"))
 
 
 class FailingDiskInstallTest(E2ETest):

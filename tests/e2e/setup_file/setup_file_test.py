@@ -17,7 +17,7 @@ from setup_run import PREFERRED, PROGRAM, SetupRun, tree_differences
 from window_texts import window_text
 from wine_harness import E2ETest, poll_until
 
-ARCHIVE = Path(os.environ.get("BRISOLAN_PRODUCT_ARCHIVE", "build/win32/payload/sample-product.zip"))
+ARCHIVE = Path(os.environ.get("BRISOLAN_PRODUCT_ARCHIVE", "build/win32/maker/sample-product.zip"))
 FATAL_TITLE = "Brisolan Setup"  # the platform's fatal message box
 
 

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "app/setup_window.h"
-#include "payload/constants_segment.h"
+#include "segment/constants_segment.h"
 
 namespace app::testing {
 namespace {
@@ -119,7 +119,7 @@ platform::ProgramFileCheck FakePlatform::checkProgramFile() {
 
 platform::WriteOutcome FakePlatform::writeToFile(const char* path, const std::uint8_t* byteBlock) {
   record(std::string("writeToFile ") + path);
-  EXPECT_EQ(byteBlock, payload::setupConstants().payloadArchive);
+  EXPECT_EQ(byteBlock, segment::setupConstants().payloadArchive);
   return script.write;
 }
 

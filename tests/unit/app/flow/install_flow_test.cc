@@ -14,8 +14,8 @@
 #include "app/setup_window.h"
 #include "app/window_texts.h"
 #include "fake_platform.h"
-#include "payload/constants_segment.h"
 #include "platform/kinds.h"
+#include "segment/constants_segment.h"
 #include "support/zip_forge.h"
 
 namespace app {
@@ -238,7 +238,7 @@ TEST(InstallHandlerWithFakePlatform, CheckingTheProgramFileTakesItsTimeFromTheSe
 TEST(InstallHandlerWithFakePlatform, ShortRoomSaysHowMuchIsMissing) {
   FakePlatform machine;
   chooseDirectory(machine, "D:\\Brisolan");
-  const std::uint64_t needed = flow::bytesNeededToInstall(payload::setupConstants().archive);
+  const std::uint64_t needed = flow::bytesNeededToInstall(segment::setupConstants().archive);
   machine.script.freeBytes = needed - (5u << 20) - 1;  // 5 MiB and a byte short: 6 MB missing
   flow::onInstallClicked(machine);
   const std::string missing = std::string(texts::roomMissingText) + "6" + texts::roomEndText;
@@ -247,7 +247,7 @@ TEST(InstallHandlerWithFakePlatform, ShortRoomSaysHowMuchIsMissing) {
 
 TEST(InstallHandlerWithFakePlatform, ExactlyEnoughRoomOrAnUnknownFreeSpaceLetsTheInstallGoOn) {
   const std::string d = "D:\\Brisolan";
-  const std::uint64_t needed = flow::bytesNeededToInstall(payload::setupConstants().archive);
+  const std::uint64_t needed = flow::bytesNeededToInstall(segment::setupConstants().archive);
   const struct {
     const char* label;
     std::optional<std::uint64_t> free;
@@ -366,8 +366,8 @@ TEST(BytesNeededToInstall, TheArchiveAndEachEntryInWholeClusters) {
   zip.add("a/c.txt", "", zipforge::kStored);
   std::string bytes = zip.build();
   std::string stored = std::string("\1\0\0\0", 4) + zipforge::le32(static_cast<std::uint32_t>(bytes.size())) + bytes;
-  payload::ByteBlockView block;
-  ASSERT_TRUE(payload::readByteBlock(reinterpret_cast<const std::uint8_t*>(stored.data()), &block));
+  segment::ByteBlockView block;
+  ASSERT_TRUE(segment::readByteBlock(reinterpret_cast<const std::uint8_t*>(stored.data()), &block));
   // The archive (under 4 KiB), the directory, 5000 bytes, an empty file.
   EXPECT_EQ(flow::bytesNeededToInstall(block), 4096u + 4096u + 8192u + 0u);
   // Cut off the end record: only the archive file is counted.

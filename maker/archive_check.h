@@ -1,0 +1,25 @@
+// Checks a product archive against every property the setup program and its
+// reader rely on: the container (single disk, no ZIP64, no comment, no bytes
+// before the first entry, local records back to back in central order, the
+// central directory right before the end record), each entry's fields
+// (directories stored and empty, files deflated with the right CRC-32, the
+// versions, flags and MS-DOS attributes, the NTFS time block, no local extra
+// field, local and central headers alike), the names (name_rules.h, unique
+// ignoring case), the tree (every directory listed before its contents) and
+// Bin/Kelvoro.exe present exactly once. The product's counts and sizes are
+// free.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace maker {
+
+// One line per failed property, in a fixed order, naming the first entry it
+// fails at ("entry 12 \"Bin/a.dll\": ...") and how many more there are; empty
+// when every property holds.
+std::vector<std::string> checkProductArchive(const std::uint8_t* bytes, std::size_t size);
+
+}  // namespace maker

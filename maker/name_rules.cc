@@ -1,0 +1,85 @@
+// Entry name rules (see name_rules.h).
+#include "maker/name_rules.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+
+#include "port/characters.h"
+#include "port/port.h"
+
+namespace maker {
+namespace {
+
+bool isGbkTrail(std::uint8_t byte) { return byte >= 0x40 && byte <= 0xFE && byte != 0x7F; }
+
+}  // namespace
+
+const char* nameProblem(const std::string& name) {
+  if (name.empty()) return "the name is empty";
+  if (name.size() > kMaxNameLength) {
+    return "the name is longer than 227 bytes (the install path would pass MAX_PATH)";
+  }
+  if (name[0] == '/') return "the name begins with '/'";
+  for (std::size_t at = 0, length = 0; at < name.size(); at += length) {
+    length = port::codePage936CharacterLength(name.data(), at, name.size());
+    const std::uint8_t byte = static_cast<std::uint8_t>(name[at]);
+    if (port::isCodePage936LeadByte(byte)) {
+      if (length == 1 || !isGbkTrail(static_cast<std::uint8_t>(name[at + 1]))) {
+        return "the name is not valid code page 936 (GBK)";
+      }
+      if (name[at + 1] == '\\') {
+        return "the name has a double-byte character whose second byte is a backslash (0x5C)";
+      }
+      continue;
+    }
+    if (byte == 0xFF) return "the name is not valid code page 936 (GBK)";  // 0x80 is the euro sign
+    if (byte < 0x20 || byte == 0x7F) return "the name has a control character";
+    if (byte == '\\') return "the name has a backslash; only '/' separates";
+    if (byte == ':') return "the name has a colon (a drive letter or a stream)";
+    if (std::strchr("<>\"|?*", byte) != nullptr) {
+      return "the name has a character Windows refuses in file names (< > \" | ? *)";
+    }
+  }
+  const std::size_t end = name.back() == '/' ? name.size() - 1 : name.size();
+  for (std::size_t start = 0; start <= end;) {
+    std::size_t slash = name.find('/', start);
+    if (slash == std::string::npos || slash > end) slash = end;
+    const std::string component = name.substr(start, slash - start);
+    if (component.empty()) return "the name has an empty component ('//')";
+    if (component == "." || component == "..") return "the name has a '.' or '..' component";
+    if (port::isDeviceName(component.data(), component.size())) {
+      return "the name has a component Windows opens as a device (CON, PRN, AUX, NUL, COM1, ...)";
+    }
+    start = slash + 1;
+  }
+  return nullptr;
+}
+
+std::string caseFoldedName(const std::string& name) {
+  std::string key = name;
+  // A trail byte may look like a letter; it is not one.
+  for (std::size_t at = 0; at < key.size();
+       at += port::codePage936CharacterLength(key.data(), at, key.size())) {
+    const std::uint8_t byte = static_cast<std::uint8_t>(key[at]);
+    if (byte >= 'A' && byte <= 'Z') key[at] = static_cast<char>(byte - 'A' + 'a');
+  }
+  return key;
+}
+
+std::string printableName(const std::string& name) {
+  std::string out;
+  for (const char c : name) {
+    const std::uint8_t byte = static_cast<std::uint8_t>(c);
+    if (byte >= 0x20 && byte < 0x7F && byte != '\\') {
+      out += c;
+    } else {
+      char escape[8];
+      std::snprintf(escape, sizeof escape, "\\x%02X", byte);
+      out += escape;
+    }
+  }
+  return out;
+}
+
+}  // namespace maker

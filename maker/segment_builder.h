@@ -1,0 +1,21 @@
+// Makes the bytes of the setup program's constants segment (laid out as
+// constants_segment.h describes): the ten stored texts of flow_texts_and_defaults.txt
+// as code page 936 bytes each with its NUL, the product archive as a byte
+// block, and the double 5.0 last.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+
+namespace maker {
+
+// The pixels the progress bar grows by at each step: the segment's last item.
+inline constexpr double kProgressStep = 5.0;
+
+// Writes the segment carrying `archive` to *segment. False, with *reason,
+// when the archive has 2^31 bytes or more (a byte block counts fewer).
+bool buildConstantsSegment(std::span<const std::uint8_t> archive, std::string* segment,
+                           std::string* reason);
+
+}  // namespace maker

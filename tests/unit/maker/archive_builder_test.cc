@@ -1,0 +1,161 @@
+// The archive builder: what it writes passes the checker and reads back
+// through the setup's own reader; the thread count does not change a byte;
+// failures name the entry or the file and the system's reason.
+#include "maker/archive_builder.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "maker/archive_check.h"
+#include "maker/file_bytes.h"
+#include "port/fault_port.h"
+#include "support/scratch_dir.h"
+#include "support/zip_forge.h"
+#include "unzip/archive.h"
+
+namespace {
+
+using maker::ArchiveItem;
+using testing_support::ScratchDir;
+
+port::FileTime fileTime(std::uint16_t year, std::uint16_t month, std::uint16_t day,
+                        std::uint16_t hour, std::uint16_t minute, std::uint16_t second) {
+  port::FileTime time = 0;
+  EXPECT_TRUE(port::utcTimeToFileTime({year, month, day, hour, minute, second, 0}, &time));
+  return time;
+}
+
+maker::ContentSource bytes(const std::string& content) {
+  return [content](std::string* out, std::string*) {
+    *out = content;
+    return true;
+  };
+}
+
+std::vector<ArchiveItem> smallProduct() {
+  const port::FileTime may4 = fileTime(2013, 5, 4, 10, 20, 31);  // odd second: DOS keeps 30
+  const maker::EntryTimes times{may4, may4 + 10000000, may4 - 10000000};
+  return {
+      {"Bin/", times, nullptr},
+      {"Bin/Kelvoro.exe", times, bytes(std::string(70000, 'K') + "end")},
+      {"Docs/", times, nullptr},
+      {"Docs/\xCB\xB5\xC3\xF7 v2.txt", times, bytes("GBK name with a space")},  // "说明 v2.txt"
+      {"random.bin", times, bytes(std::string("\x01\xF3\x9A\x00\x7E", 5))},
+  };
+}
+
+std::string built(const std::vector<ArchiveItem>& items, unsigned threads, ScratchDir& dir,
+                  const std::string& name) {
+  maker::BuildOptions options;
+  options.threads = threads;
+  std::string error, out;
+  EXPECT_TRUE(maker::buildArchive(dir.child(name).c_str(), items, options, &error)) << error;
+  EXPECT_TRUE(maker::readFileBytes(dir.child(name), &out, &error)) << error;
+  return out;
+}
+
+TEST(ArchiveBuilder, WritesAnArchiveThatPassesTheCheckAndReadsBack) {
+  ScratchDir dir;
+  const std::vector<ArchiveItem> items = smallProduct();
+  const std::string archive = built(items, 3, dir, "product.zip");
+  const std::vector<std::string> failures = maker::checkProductArchive(
+      reinterpret_cast<const std::uint8_t*>(archive.data()), archive.size());
+  EXPECT_TRUE(failures.empty()) << failures.front();
+
+  const std::string path = dir.child("product.zip");
+  unzip::ArchiveHandle* handle = unzip::archiveOpen(path.c_str(), 0, unzip::KIND_FILE_NAME);
+  ASSERT_NE(nullptr, handle);
+  unzip::ArchiveEntry entry{};
+  ASSERT_EQ(unzip::ARC_OK, unzip::archiveGetEntry(handle, -1, &entry));
+  ASSERT_EQ(static_cast<std::int32_t>(items.size()), entry.index);
+  const port::FileTime dosSecond = fileTime(2013, 5, 4, 10, 20, 30);
+  for (std::int32_t i = 0; i < entry.index; ++i) {
+    const ArchiveItem& item = items[static_cast<std::size_t>(i)];
+    unzip::ArchiveEntry got{};
+    ASSERT_EQ(unzip::ARC_OK, unzip::archiveGetEntry(handle, i, &got)) << item.name;
+    EXPECT_EQ(item.name, got.name);
+    EXPECT_EQ(item.content == nullptr, (got.attributes & port::kAttrDirectory) != 0) << item.name;
+    EXPECT_EQ(dosSecond, got.modificationTime) << item.name;
+    if (item.content == nullptr) continue;
+    std::string expected, ignored;
+    item.content(&expected, &ignored);
+    ASSERT_EQ(expected.size(), got.uncompressedSize) << item.name;
+    std::string content(expected.size(), '\0');
+    EXPECT_EQ(unzip::ARC_MORE_DATA,
+              unzip::archiveExtractEntry(handle, i, content.data(),
+                                         static_cast<std::uint32_t>(content.size()),
+                                         unzip::KIND_MEMORY));
+    EXPECT_EQ(unzip::ARC_OK, unzip::archiveExtractEntry(handle, i, content.data(),
+                                                        static_cast<std::uint32_t>(content.size()),
+                                                        unzip::KIND_MEMORY));
+    EXPECT_TRUE(expected == content) << item.name;
+  }
+  EXPECT_EQ(unzip::ARC_OK, unzip::archiveClose(handle));
+}
+
+TEST(ArchiveBuilder, TheThreadCountChangesNoByte) {
+  ScratchDir dir;
+  const std::vector<ArchiveItem> items = smallProduct();
+  EXPECT_TRUE(built(items, 1, dir, "one.zip") == built(items, 8, dir, "eight.zip"));
+}
+
+TEST(ArchiveBuilder, DosTimeIsTheUtcCalendarValueClampedToTheDosRange) {
+  EXPECT_EQ(zipforge::dosDateTime(2013, 5, 4, 10, 20, 30),
+            maker::dosDateTimeOf(fileTime(2013, 5, 4, 10, 20, 31)));
+  EXPECT_EQ(zipforge::dosDateTime(1980, 1, 1, 0, 0, 0),
+            maker::dosDateTimeOf(fileTime(1979, 12, 31, 23, 59, 59)));
+  EXPECT_EQ(zipforge::dosDateTime(2107, 12, 31, 23, 59, 58),
+            maker::dosDateTimeOf(fileTime(2200, 1, 1, 0, 0, 0)));
+}
+
+TEST(ArchiveBuilder, FailuresNameTheEntryOrTheFileAndTheReason) {
+  ScratchDir dir;
+  std::vector<ArchiveItem> items = smallProduct();
+  const std::string path = dir.child("product.zip");
+  std::string error;
+
+  items[3].content = [](std::string*, std::string* why) {
+    *why = "cannot read Docs/notes.txt";
+    return false;
+  };
+  EXPECT_FALSE(maker::buildArchive(path.c_str(), items, {}, &error));
+  EXPECT_NE(std::string::npos, error.find("cannot read Docs/notes.txt")) << error;
+
+  items = smallProduct();
+  port::FaultPort faulty(port::current());
+  faulty.failCall(port::CallKind::kWrite, 2);  // the disk fills at the second write
+  {
+    port::ScopedPortOverride use(faulty);
+    EXPECT_FALSE(maker::buildArchive(path.c_str(), items, {}, &error));
+  }
+  EXPECT_NE(std::string::npos, error.find("cannot write " + path + ": ")) << error;
+  EXPECT_GT(error.size(), ("cannot write " + path + ": ").size()) << "the system's reason";
+  EXPECT_EQ(0u, faulty.openHandleCount());
+
+  const std::string missing = dir.child("Missing\\product.zip");
+  EXPECT_FALSE(maker::buildArchive(missing.c_str(), items, {}, &error));
+  EXPECT_NE(std::string::npos, error.find("cannot create " + missing)) << error;
+
+  std::vector<ArchiveItem> unnamed = {{"", {}, bytes("x")}};
+  EXPECT_FALSE(maker::buildArchive(path.c_str(), unnamed, {}, &error));
+  EXPECT_NE(std::string::npos, error.find("empty")) << error;
+}
+
+TEST(ArchiveBuilder, AShortWriteIsFollowedByTheRest) {
+  ScratchDir dir;
+  const std::string whole = built(smallProduct(), 1, dir, "whole.zip");
+  port::FaultPort faulty(port::current());
+  faulty.shortenCall(port::CallKind::kWrite, 2, 7);  // the disk takes 7 bytes of the second write
+  std::string error, out;
+  {
+    port::ScopedPortOverride use(faulty);
+    EXPECT_TRUE(maker::buildArchive(dir.child("short.zip").c_str(), smallProduct(), {}, &error))
+        << error;
+  }
+  EXPECT_TRUE(maker::readFileBytes(dir.child("short.zip"), &out, &error)) << error;
+  EXPECT_EQ(whole, out);
+}
+
+}  // namespace
