@@ -27,7 +27,7 @@ check-fresh:
 	@scripts/check-fresh-machine
 
 # The Linux kits of make dist on a minimal Debian 11 root, the arm64 one under
-# qemu (~1 min, the first time ~3; needs root): see the README.
+# qemu (~20 s after make dist, the first time ~1 min; needs root): see the README.
 check-kits: dist
 	@scripts/check-fresh-machine --kits
 
