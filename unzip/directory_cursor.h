@@ -9,6 +9,7 @@
 #include "port/port.h"
 #include "unzip/byte_source.h"
 #include "unzip/cursor_status.h"
+#include "unzip/whole_inflate.h"
 
 namespace unzip {
 
@@ -49,6 +50,7 @@ struct DirectoryCursor {
   char currentName[port::kMaxPath] = {};  // its name, NUL-terminated (cut at 259 bytes)
   std::uint32_t localHeaderOffset = 0;      // of the current entry, from the archive start
   EntryStream* stream = nullptr;      // owned; the entry being read
+  WholeInflateBuffers wholeInflate;   // reused by the entry streams
 };
 
 // ---- Opening and closing -------------------------------------------------------

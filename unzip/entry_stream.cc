@@ -1,6 +1,8 @@
 // The entry stream: fills a 16,384-byte input buffer from the entry's data
 // and copies it (method 0) or raw-inflates it (method 8, window bits -15,
-// partial flush) ahead into a buffer of its own (unzip/inflate_ahead.h).
+// partial flush) ahead into a buffer of its own (unzip/inflate_ahead.h);
+// a deflated entry of bounded size is inflated whole when that gives the
+// same (unzip/whole_inflate.h).
 // Its memory comes from the port, so a test port can refuse it.
 #include "unzip/entry_stream.h"
 
@@ -72,6 +74,8 @@ std::int32_t readStored(EntryStream& stream, std::uint8_t* out, std::uint32_t ro
 
 CursorStatus streamReadInput(EntryStream& stream) {
   if (stream.inputAvailable != 0 || stream.compressedLeft == 0) return CUR_OK;
+  const int readAhead = wholeInflateNextPiece(stream);
+  if (readAhead != 0) return readAhead > 0 ? CUR_OK : CUR_IO_ERROR;
   const std::uint32_t chunk = std::min(kStreamInputSize, stream.compressedLeft);
   const std::uint64_t at = std::uint64_t{stream.nextCompressed} + stream.archiveStart;
   if (sourceReadAt(*stream.source, at, stream.input, chunk) != CUR_OK) return CUR_IO_ERROR;
@@ -111,6 +115,7 @@ CursorStatus streamOpen(DirectoryCursor& cursor) {
   stream->source = &cursor.source;
   stream->method = record.method;
   stream->archiveStart = cursor.archiveStart;
+  stream->wholeBuffers = &cursor.wholeInflate;
   cursor.stream = stream;
   return CUR_OK;
 }
@@ -125,6 +130,14 @@ std::int32_t streamReadPiece(DirectoryCursor& cursor, void* buffer, std::uint32_
                                        static_cast<std::uint32_t>(std::numeric_limits<std::int32_t>::max())});
   if (room == 0) return 0;
   if (stream->method == zip::kMethodStored) return readStored(*stream, out, room);
+  InflateAhead& ahead = stream->ahead;
+  if (!stream->whole.tried) wholeInflateStart(*stream, *stream->wholeBuffers);
+  if (stream->whole.active) {
+    *data = stream->wholeBuffers->output + ahead.handedOut;
+    ahead.handedOut += room;
+    stream->uncompressedLeft = ahead.size - ahead.handedOut;
+    return static_cast<std::int32_t>(room);
+  }
   const std::int32_t got = inflateAheadRead(*stream, out, room, data);
   stream->uncompressedLeft = stream->ahead.size - stream->ahead.handedOut;
   return got;

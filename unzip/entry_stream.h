@@ -8,6 +8,7 @@
 
 #include "unzip/directory_cursor.h"
 #include "unzip/inflate_ahead.h"
+#include "unzip/whole_inflate.h"
 
 namespace unzip {
 
@@ -29,6 +30,8 @@ struct EntryStream {
   std::uint32_t inputAvailable = 0;
   bool ended = false;                    // the deflate stream reached its end
   InflateAhead ahead;                    // method 8: the inflated bytes not yet delivered
+  WholeInflateBuffers* wholeBuffers = nullptr;  // the cursor's
+  WholeInflateState whole;               // method 8: the entry inflated whole, or the pieces read ahead
 };
 
 // Opens a stream for the current entry, closing one still open: CUR_OK,
@@ -66,7 +69,8 @@ CursorStatus streamCheckCrc(const DirectoryCursor& cursor);
 void streamClose(DirectoryCursor& cursor);
 
 // Reads the next input piece (the smaller of kStreamInputSize and the
-// compressed bytes left) when the input buffer is empty: CUR_OK, or
+// compressed bytes left) when the input buffer is empty, taking it from the
+// pieces read ahead for a whole-entry inflate while there are any: CUR_OK, or
 // CUR_IO_ERROR when it cannot be read.
 CursorStatus streamReadInput(EntryStream& stream);
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "port/fault_port.h"
 #include "support/scratch_dir.h"
@@ -11,6 +12,8 @@
 #include "unit/unzip/file_checks.h"
 #include "unit/unzip/reader_test_support.h"
 #include "unzip/archive.h"
+#include "unzip/archive_reader.h"
+#include "unzip/entry_stream.h"
 
 namespace unzip {
 namespace {
@@ -99,6 +102,75 @@ TEST_F(ArchiveFaults, WriteFailuresKeepThePartialOutput) {
   failNext(CallKind::kCreateForWrite);
   EXPECT_EQ(extractTo("denied"), ARC_FILE_OPEN_FAILED);
   EXPECT_FALSE(reader_test::exists(scratch_.nativeChild("denied")));
+}
+
+// What the reads of one entry stream gave: each call's result and the
+// bytes it placed in the caller's buffer.
+struct Transcript {
+  std::vector<std::int32_t> results;
+  std::string bytes;
+  bool takenWhole = false;  // the stream handed out the entry inflated whole
+  bool operator==(const Transcript& other) const {
+    return results == other.results && bytes == other.bytes;
+  }
+};
+
+// A read that fails while a deflated entry's pieces are read ahead for a
+// whole-entry inflate shows at the same call, with the same bytes before it,
+// as with zlib's stream alone, and a call after it reads that piece again as
+// the stream alone does; extraction to a file keeps the same partial output.
+TEST_F(ArchiveFaults, AFailedReadShowsWhereItDoesWithoutTheWholeEntryInflate) {
+  ASSERT_NE(handle_, nullptr);
+  DirectoryCursor& cursor = *handle_->reader->cursor;
+  WholeInflateBuffers& buffers = cursor.wholeInflate;
+  auto readAll = [&](std::uint32_t limit, std::uint32_t failedRead) {
+    buffers.limit = limit;
+    Transcript transcript;
+    if (cursorMoveTo(cursor, 0) != CUR_OK || streamOpen(cursor) != CUR_OK) return transcript;
+    if (failedRead != 0) failNext(CallKind::kRead, failedRead - 1);
+    std::string piece(7000, '\0');
+    for (int call = 0; call < 40; ++call) {
+      piece.assign(piece.size(), '\xEE');
+      const std::int32_t got = streamRead(cursor, piece.data(), 7000);
+      if (cursor.stream->whole.active) transcript.takenWhole = true;
+      transcript.results.push_back(got);
+      transcript.bytes += piece;
+      if (got == 0) break;
+    }
+    faults_.clearFaults();
+    streamClose(cursor);
+    return transcript;
+  };
+  const Transcript clean = readAll(kWholeInflateLimit, 0);
+  const std::uint32_t reads = (cursor.current.compressedSize + 16383) / 16384;  // input pieces
+  ASSERT_GT(reads, 5u);
+  EXPECT_TRUE(clean.takenWhole);
+  EXPECT_EQ(clean.bytes.substr(0, text_.size()), text_);
+  EXPECT_TRUE(clean == readAll(0, 0));
+  for (std::uint32_t failed = 1; failed <= reads; ++failed) {
+    const Transcript alone = readAll(0, failed);
+    const Transcript whole = readAll(kWholeInflateLimit, failed);
+    EXPECT_FALSE(whole.takenWhole) << "read " << failed;
+    EXPECT_TRUE(whole == alone) << "read " << failed << " failing";
+    EXPECT_NE(alone.results, clean.results) << "read " << failed << " is one the stream makes";
+  }
+
+  // Onto a file the local header is read first, then the pieces.
+  for (std::uint32_t failed = 2; failed <= reads + 1; ++failed) {
+    std::string kept[2];
+    ArchiveResult results[2];
+    for (int whole = 0; whole < 2; ++whole) {
+      buffers.limit = whole != 0 ? kWholeInflateLimit : 0;
+      failNext(CallKind::kRead, failed - 1);
+      const std::string name = "read-" + std::to_string(failed) + "-" + std::to_string(whole);
+      results[whole] = extractTo(name);
+      faults_.clearFaults();
+      kept[whole] = fileContents(scratch_.nativeChild(name));
+    }
+    EXPECT_EQ(results[0], ARC_STREAM_FAILED) << "read " << failed;
+    EXPECT_EQ(results[1], results[0]) << "read " << failed;
+    EXPECT_EQ(kept[1], kept[0]) << "read " << failed;
+  }
 }
 
 }  // namespace

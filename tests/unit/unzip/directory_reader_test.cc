@@ -440,12 +440,58 @@ std::vector<StraightCase> straightCases() {
   return cases;
 }
 
+// What a straight inflate delivers of `compressed` for a declared `size`,
+// up to its end or its first failure; *whole tells whether it delivered all
+// of the size without an error.
+std::string straightBytes(const std::string& compressed, std::uint32_t size, bool* whole) {
+  const auto* data = reinterpret_cast<const std::uint8_t*>(compressed.data());
+  testing_support::StraightInflate straight(data, static_cast<std::uint32_t>(compressed.size()), 0,
+                                            static_cast<std::uint32_t>(compressed.size()), size);
+  std::string bytes;
+  std::uint8_t piece[16384];
+  std::int32_t got;
+  while ((got = straight.read(piece, sizeof piece)) > 0) {
+    bytes.append(reinterpret_cast<const char*>(piece), static_cast<std::size_t>(got));
+  }
+  *whole = got == 0 && bytes.size() == size;
+  return bytes;
+}
+
+// How many bytes the deflate stream in `compressed` holds to its end; -1
+// when it has no end or an error comes first.
+std::int64_t streamLength(const std::string& compressed) {
+  z_stream z{};
+  inflateInit2(&z, -MAX_WBITS);
+  z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(compressed.data()));
+  z.avail_in = static_cast<uInt>(compressed.size());
+  std::string out(1 << 16, '\0');
+  int status = Z_OK;
+  while (status == Z_OK) {
+    z.next_out = reinterpret_cast<Bytef*>(out.data());
+    z.avail_out = static_cast<uInt>(out.size());
+    status = inflate(&z, Z_NO_FLUSH);
+  }
+  const std::int64_t length = status == Z_STREAM_END ? static_cast<std::int64_t>(z.total_out) : -1;
+  inflateEnd(&z);
+  return length;
+}
+
+// Each case's central CRC-32 is that of what a straight inflate delivers, so
+// that the stream tries to inflate the entry whole: it must take that only
+// for data that can be read, that a straight inflate delivers whole and
+// whose stream ends there (the intact ones, and flipped bytes that still
+// make a valid stream), and give every call the same result and bytes.
 TEST(EntryStream, InflatingAheadGivesEachCallWhatAStraightInflateGives) {
   for (const StraightCase& c : straightCases()) {
     Archive zip = oneEntry("", zipforge::kDeflated);
     zip.entries[0].rawData = c.compressed;
     zip.entries[0].central.uncompressedSize = c.size;
     zip.entries[0].local.uncompressedSize = c.size;
+    bool intact = false;
+    const std::uint32_t crc = zipforge::crc32Of(straightBytes(c.compressed, c.size, &intact));
+    intact = intact && c.sourceCut == 0 && streamLength(c.compressed) == c.size;
+    zip.entries[0].central.crc = crc;
+    zip.entries[0].local.crc = crc;
     const std::string archive = zip.build();
     for (std::uint32_t piece : c.pieces) {
       const std::string label = c.label + ", pieces of " + std::to_string(piece);
@@ -471,6 +517,7 @@ TEST(EntryStream, InflatingAheadGivesEachCallWhatAStraightInflateGives) {
         ASSERT_TRUE(ours == theirs) << label << ", call " << call << ": the piece's bytes";
         if (got <= 0) --callsAfterTheEnd;
       }
+      EXPECT_EQ(cursor->stream->whole.active, intact) << label << ": inflated whole";
       streamClose(*cursor);
     }
   }
