@@ -25,6 +25,10 @@ TREE = {
     "Bin/Kelvoro.exe": b"MZ" + bytes(range(256)) * 40,
     "Bin/plugins/codec.dll": b"plugin " * 3000,
     "数据/说明 v2.txt": "说明".encode("gbk") * 100,
+    # Code page 936 81 41 and 81 61: trail bytes that look like "A" and "a",
+    # yet two names that differ.
+    "数据/丄.txt": b"81 41",
+    "数据/乤.txt": b"81 61",
     "readme.txt": b"read me\r\n",
 }
 
@@ -57,7 +61,7 @@ class PackCheckExtract(unittest.TestCase):
 
     def test_packed_tree_passes_check_and_extracts_whole(self):
         done = self.pack()
-        self.assertIn(b"packing 7/7 entries", done.stderr)
+        self.assertIn(b"packing 9/9 entries", done.stderr)
         checked = setupkit("check", self.archive)
         self.assertEqual(0, checked.returncode, checked.stdout.decode())
         self.assertEqual(f"{self.archive}: ok\n".encode(), checked.stdout)
