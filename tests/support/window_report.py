@@ -127,12 +127,15 @@ class Report:
         return self.controls["progressBar"]["rect"][2]
 
 
-def read_report(session) -> Report | None:
-    """Runs window_report.exe in SESSION; None when no setup window exists.
+def read_report(session, explain: bool = False) -> Report | None:
+    """Runs window_report.exe in SESSION; None when no setup window exists
+    (with EXPLAIN, the desktop's top-level windows it saw are printed then).
     A run that fails otherwise (killed at its time limit, Wine failing to
     start it) is an error of the harness, not a missing window."""
     result = session.run(session.bin / "window_report.exe", timeout=30)
     if result.code == NO_WINDOW and result.stdout.strip() == b"no window":
+        if explain:
+            print(result.stderr.decode(errors="replace").strip(), flush=True)
         return None
     if result.code != 0:
         raise HarnessError(f"window_report.exe: exit code {result.code}, "

@@ -56,10 +56,24 @@ BOOL CALLBACK reportControl(HWND control, LPARAM) {
   return TRUE;
 }
 
+// Lists the desktop's top-level windows on stderr, so a report of no setup
+// window says what the desktop held instead.
+BOOL CALLBACK describeTopLevel(HWND window, LPARAM) {
+  char className[64] = {};
+  GetClassNameA(window, className, sizeof className);
+  DWORD process = 0;
+  GetWindowThreadProcessId(window, &process);
+  std::fprintf(stderr, "top-level %p class=%s process=%lu visible=%d\n",
+               static_cast<void*>(window), className, static_cast<unsigned long>(process),
+               IsWindowVisible(window) ? 1 : 0);
+  return TRUE;
+}
+
 int reportWindow() {
   top = FindWindowA(kWindowClass, nullptr);
   if (top == nullptr) {
     std::printf("no window\n");
+    EnumWindows(describeTopLevel, 0);
     return 1;
   }
   std::printf("window enabled=%d\n", IsWindowEnabled(top) ? 1 : 0);
