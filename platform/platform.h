@@ -61,6 +61,17 @@ enum class ProgramFileCheck {
   kDamaged,      // the file differs from its checksum, or cannot be read whole
 };
 
+// What the folder dialog gave.
+struct FolderChoice {
+  enum class Outcome {
+    kChosen,        // `path` is the chosen folder
+    kCancelled,     // cancelled, or an item with no file-system path
+    kNameUnusable,  // a folder whose path code page 936 cannot hold
+  };
+  Outcome outcome = Outcome::kCancelled;
+  std::string path;
+};
+
 // Special-folder kinds getSpecialFolder knows.
 inline constexpr std::int32_t kDesktopFolder = 3;  // the current user's desktop directory
 
@@ -118,23 +129,25 @@ class Platform : public zip_component::ComponentHost {
   // Deletes one file (DeleteFileA); false when there is none.
   virtual bool deleteFile(const char* path) = 0;
   // Bytes the current user may still write on the drive that holds
-  // `directory` (GetDiskFreeSpaceExA); none when the system cannot tell.
+  // `directory` (GetDiskFreeSpaceExW); none when the system cannot tell.
   virtual std::optional<std::uint64_t> freeSpace(const char* directory) = 0;
 
   // The shell.
-  // Shows the shell's folder browser (SHBrowseForFolderA: `title` as the
+  // Shows the shell's folder browser (SHBrowseForFolderW: `title` as the
   // instruction, an edit box, folders only, the whole namespace, nothing
   // preselected), owned by the active window, with every top-level window
-  // of the program disabled while it is open. Returns the chosen item's
-  // file-system path (a drive root ends in '\'), or none when the user
-  // cancels or the item has no file-system path.
-  virtual std::optional<std::string> browseForFolder(const char* title) = 0;
+  // of the program disabled while it is open. Gives the chosen item's
+  // file-system path (a drive root ends in '\'); cancelled when the user
+  // cancels or the item has no file-system path; name unusable when code
+  // page 936 cannot hold that path.
+  virtual FolderChoice browseForFolder(const char* title) = 0;
 
   // The file-system path of a special folder (kDesktopFolder:
-  // SHGetSpecialFolderPathA with CSIDL_DESKTOPDIRECTORY, not created when
-  // missing); none when the shell cannot give it or the kind is unknown.
+  // SHGetSpecialFolderPathW with CSIDL_DESKTOPDIRECTORY, not created when
+  // missing); none when the shell cannot give it, code page 936 cannot hold
+  // it, or the kind is unknown.
   virtual std::optional<std::string> getSpecialFolder(std::int32_t kind) = 0;
-  // Saves a shell link (IShellLinkA through IPersistFile) at `file`: the
+  // Saves a shell link (IShellLinkW through IPersistFile) at `file`: the
   // target, show command SW_SHOW, the description and the working
   // directory; arguments only when not empty; no icon or hotkey. Needs COM
   // on this thread.
@@ -142,7 +155,7 @@ class Platform : public zip_component::ComponentHost {
                               const char* arguments, const char* workingDirectory) = 0;
 
   // Processes.
-  // Starts a process from `commandLine` alone (CreateProcessA: no inherited
+  // Starts a process from `commandLine` alone (CreateProcessW: no inherited
   // handles, no flags, this process's environment and current directory,
   // its first window shown normally). With `wait` it waits for the process
   // to end; without, until it is ready for input or 1000 ms have passed

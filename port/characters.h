@@ -4,9 +4,9 @@
 // character (0x5C '\', 0x2E '.', 0x3A ':' among them) is never taken for a
 // character of its own.
 //
-// Two lead-byte tests: the system's code page (isLeadByte, port.h), for the
-// paths the system reads; and code page 936 itself, for texts that must be
-// code page 936 whatever the system (the product's entry names).
+// Two lead-byte tests of code page 936, the code page of every path and text
+// of the program whatever the system's own: the system's table for it
+// (isLeadByte, port.h) and its lead range as a constant expression.
 #pragma once
 
 #include <cstddef>

@@ -3,7 +3,9 @@
 // Win32 calls named on each method; port_posix.cc maps the same contract onto
 // POSIX for the host build; fault_port.h wraps any Port to fail chosen calls.
 //
-// Texts and paths are narrow byte strings in code page 936 (GBK). Paths use
+// Texts and paths are narrow byte strings in code page 936 (GBK), whatever
+// the system's own code page: the Windows port hands them to the wide (W)
+// calls through port/wide_text.h. Paths use
 // the Windows separator '\'; the POSIX port turns it into '/' character by
 // character, so the trail byte 0x5C of a double-byte character is never taken
 // as a separator.
@@ -38,7 +40,7 @@ enum class SeekOrigin : std::uint32_t { kStart = 0, kCurrent = 1, kEnd = 2 };
 // A file time: 100-nanosecond intervals since 1601-01-01 00:00 UTC.
 using FileTime = std::uint64_t;
 
-// Longest path the A functions take, terminator included (MAX_PATH).
+// Longest path the port takes, terminator included (MAX_PATH).
 inline constexpr std::uint32_t kMaxPath = 260;
 
 // The furthest file position, 2 GiB - 1: positions and distances are signed
@@ -83,13 +85,13 @@ class Port {
   virtual ~Port() = default;
 
   // Opens an existing file for reading, shared for reading by other openers,
-  // normal attributes (CreateFileA GENERIC_READ, FILE_SHARE_READ,
+  // normal attributes (CreateFileW GENERIC_READ, FILE_SHARE_READ,
   // OPEN_EXISTING). Returns kInvalidHandle on failure, also for a directory.
   virtual FileHandle openForRead(const char* path) = 0;
 
   // Creates a file anew for writing: an existing file is truncated, nothing
   // is shared while it is open, `attributes` are the creation attributes
-  // (CreateFileA GENERIC_WRITE, share 0, CREATE_ALWAYS). An existing
+  // (CreateFileW GENERIC_WRITE, share 0, CREATE_ALWAYS). An existing
   // read-only file is not replaced. Returns kInvalidHandle on failure.
   virtual FileHandle createForWrite(const char* path, std::uint32_t attributes) = 0;
 
@@ -129,15 +131,16 @@ class Port {
   virtual bool setFileTimes(FileHandle handle, const FileTime* creation,
                             const FileTime* access, const FileTime* modification) = 0;
 
-  // True when a file or directory exists at the path, as FindFirstFileA finds
-  // one; false for a missing path, a missing drive or a drive without medium,
-  // with no message shown. One trailing separator is allowed and asks for a
+  // True when a file or directory exists at the path itself
+  // (GetFileAttributesW; never a search, so '?' and '*' are no patterns and
+  // a path holding them does not exist); false for a missing path, a
+  // missing drive or a drive without medium, with no message shown. One trailing separator is allowed and asks for a
   // directory: "D:\New\" exists when D:\New is a directory, not when it is a
   // file. A drive root ("D:\", "D:") exists when the drive does.
   virtual bool pathExists(const char* path) = 0;
 
   // True when the file or directory at the path is itself a link to another
-  // place: a reparse point (a junction or a symbolic link: GetFileAttributesA
+  // place: a reparse point (a junction or a symbolic link: GetFileAttributesW
   // has FILE_ATTRIBUTE_REPARSE_POINT) on Windows, a symbolic link (lstat) on
   // POSIX. Only the last component is asked about; links among the
   // directories before it are followed. One trailing separator is dropped,
@@ -146,22 +149,23 @@ class Port {
   // and a missing path.
   virtual bool isLink(const char* path) = 0;
 
-  // Creates one directory whose parent exists (CreateDirectoryA). False when
+  // Creates one directory whose parent exists (CreateDirectoryW). False when
   // anything exists at the path or the parent is missing.
   virtual bool createDirectory(const char* path) = 0;
 
-  // Sets a file's attributes (SetFileAttributesA). On POSIX read-only means
+  // Sets a file's attributes (SetFileAttributesW). On POSIX read-only means
   // "no write permission bits" and the other flags are ignored.
   virtual bool setAttributes(const char* path, std::uint32_t attributes) = 0;
 
-  // Deletes one file (DeleteFileA). False when there is none, for a
+  // Deletes one file (DeleteFileW). False when there is none, for a
   // directory and for a read-only file.
   virtual bool deleteFile(const char* path) = 0;
 
   // Copies the current directory into `buffer` of `size` bytes, NUL-terminated,
-  // with GetCurrentDirectoryA's result: the length without the terminator, or
-  // the size needed (terminator included) when the buffer is too small, or 0
-  // on failure. On POSIX the text uses '/' as it is.
+  // with GetCurrentDirectoryA's kind of result: the length without the
+  // terminator, or the size needed (terminator included) when the buffer is
+  // too small, or 0 on failure, also for a folder whose name code page 936
+  // cannot hold. On POSIX the text uses '/' as it is.
   virtual std::uint32_t currentDirectory(char* buffer, std::uint32_t size) = 0;
 
   // Allocation seam for stream buffers; nullptr when memory cannot be had.
@@ -172,7 +176,7 @@ class Port {
   virtual std::uint32_t lastError() = 0;
 };
 
-// A readable text for an OS error code of this platform (FormatMessageA or
+// A readable text for an OS error code of this platform (FormatMessageW or
 // strerror), without a trailing newline, written into `buffer` of `size`
 // bytes and NUL-terminated; when it does not fit, cut short or replaced by
 // the code's number.
@@ -200,9 +204,9 @@ bool unixTimeToFileTime(std::int64_t unixSeconds, FileTime* fileTime);
 // The file time's UTC calendar value (for display; FileTimeToSystemTime).
 bool fileTimeToUtcTime(FileTime fileTime, UtcTime* time);
 
-// True when `byte` is a lead byte of a double-byte character in the system's
-// ANSI code page (IsDBCSLeadByte). The POSIX port uses code page 936's lead
-// range 0x81-0xFE.
+// True when `byte` is a lead byte of a double-byte character of code page
+// 936, the code page of the port's paths whatever the system's own
+// (IsDBCSLeadByteEx(936)). The POSIX port uses its lead range 0x81-0xFE.
 bool isLeadByte(std::uint8_t byte);
 
 // True when a path component (`length` bytes, no separator) names a device

@@ -1,5 +1,6 @@
 // The port on Windows: each method is the Win32 call its contract names,
-// with the narrow A functions (texts in the ANSI code page).
+// the wide (W) function, with the path turned from code page 936 into
+// UTF-16 by wide_text.h (never through the system's ANSI code page).
 //
 // Sections: path helpers for pathExists; the Win32Port class (files, then
 // paths and attributes, then the rest); conversions; the platform port.
@@ -13,6 +14,7 @@
 #include "port/characters.h"
 #include "port/platform_port.h"
 #include "port/port.h"
+#include "port/wide_text.h"
 
 namespace port {
 
@@ -58,6 +60,19 @@ const char* withoutTrailingSeparator(const char* path, char (&buffer)[kMaxPath])
   return buffer;
 }
 
+// The path as the W functions take it: false, with *wide empty, when it
+// holds bytes that are no code page 936 character.
+bool widePath(const char* path, WideText* wide) {
+  return wideFromCodePage936(path == nullptr ? std::string_view() : std::string_view(path), wide);
+}
+
+// True when the path holds a wildcard. No file or directory has '?' or '*'
+// in its name, yet a search takes them as patterns and some systems' file
+// calls pass them on; so such a path names nothing.
+bool holdsWildcard(const WideText& path) {
+  return path.find_first_of(L"?*") != WideText::npos;
+}
+
 // Turns handle-style values into HANDLE and back.
 HANDLE toHandle(FileHandle handle) { return reinterpret_cast<HANDLE>(handle); }
 FileHandle fromHandle(HANDLE handle) { return reinterpret_cast<FileHandle>(handle); }
@@ -78,7 +93,9 @@ FileTime fromFiletime(const FILETIME& time) {
 class Win32Port final : public Port {
  public:
   FileHandle openForRead(const char* path) override {
-    HANDLE handle = ::CreateFileA(path, GENERIC_READ, FILE_SHARE_READ,
+    WideText wide;
+    if (!widePath(path, &wide)) return failHandle(ERROR_NO_UNICODE_TRANSLATION);
+    HANDLE handle = ::CreateFileW(wide.c_str(), GENERIC_READ, FILE_SHARE_READ,
                                   /*lpSecurityAttributes=*/nullptr, OPEN_EXISTING,
                                   FILE_ATTRIBUTE_NORMAL, /*hTemplateFile=*/nullptr);
     if (handle == INVALID_HANDLE_VALUE) return failHandle();
@@ -89,13 +106,15 @@ class Win32Port final : public Port {
     // Windows refuses to replace a read-only file. Wine leaves that refusal
     // to the host, which grants it to root; asking first keeps the answer
     // the same everywhere.
-    const DWORD existing = ::GetFileAttributesA(path);
+    WideText wide;
+    if (!widePath(path, &wide)) return failHandle(ERROR_NO_UNICODE_TRANSLATION);
+    const DWORD existing = ::GetFileAttributesW(wide.c_str());
     if (existing != INVALID_FILE_ATTRIBUTES && (existing & FILE_ATTRIBUTE_READONLY) != 0 &&
         (existing & FILE_ATTRIBUTE_DIRECTORY) == 0) {
       fail(ERROR_ACCESS_DENIED);
       return kInvalidHandle;
     }
-    HANDLE handle = ::CreateFileA(path, GENERIC_WRITE, /*dwShareMode=*/0,
+    HANDLE handle = ::CreateFileW(wide.c_str(), GENERIC_WRITE, /*dwShareMode=*/0,
                                   /*lpSecurityAttributes=*/nullptr, CREATE_ALWAYS, attributes,
                                   /*hTemplateFile=*/nullptr);
     if (handle == INVALID_HANDLE_VALUE) return failHandle();
@@ -181,73 +200,84 @@ class Win32Port final : public Port {
   }
 
   bool pathExists(const char* path) override {
-    // FindFirstFileA finds no entry for a drive root ("D:\") nor for a path
-    // ending in a separator ("C:\a\"), yet callers test prefixes such as
-    // "D:\New\" and must see existing roots and directories. So one trailing
-    // separator (not a trail byte 0x5C) is dropped, and what is found must
-    // then be a directory; a bare root, which is no entry of any directory,
-    // is asked of GetFileAttributesA instead. The error mode keeps a drive
-    // without medium from raising a dialog.
-    const std::size_t length = std::strlen(path);
-    if (length == 0) return fail(ERROR_PATH_NOT_FOUND);
+    // The path alone is asked about (GetFileAttributesW), never searched
+    // for, so '?' and '*' are no patterns: a path holding them names
+    // nothing. One trailing separator (not a trail byte 0x5C) asks for a
+    // directory: it is dropped, and what is there must be a directory. The
+    // error mode keeps a drive without medium from raising a dialog.
+    if (path == nullptr || path[0] == '\0') return fail(ERROR_PATH_NOT_FOUND);
     char trimmed[kMaxPath];
     const char* query = withoutTrailingSeparator(path, trimmed);
-    const std::size_t queryLength = std::strlen(query);
     const bool directoryOnly = query != path;
-    const DWORD oldMode = ::GetThreadErrorMode();
-    ::SetThreadErrorMode(oldMode | SEM_FAILCRITICALERRORS, /*lpOldMode=*/nullptr);
-    bool found = false;
-    if (isBareRoot(query, queryLength)) {
-      found = ::GetFileAttributesA(query) != INVALID_FILE_ATTRIBUTES;
-    } else {
-      WIN32_FIND_DATAA data;
-      HANDLE search = ::FindFirstFileA(query, &data);
-      found = search != INVALID_HANDLE_VALUE;
-      if (found) {
-        ::FindClose(search);
-        if (directoryOnly && (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0) {
-          found = false;
-          ::SetLastError(ERROR_DIRECTORY);
-        }
-      }
+    WideText wide;
+    if (!widePath(query, &wide)) return fail(ERROR_NO_UNICODE_TRANSLATION);
+    if (holdsWildcard(wide)) return fail(ERROR_INVALID_NAME);
+    const DWORD attributes = attributesOf(wide);
+    if (attributes == INVALID_FILE_ATTRIBUTES) return fail();
+    if (directoryOnly && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0) {
+      return fail(ERROR_DIRECTORY);
     }
-    if (!found) fail();
-    ::SetThreadErrorMode(oldMode, /*lpOldMode=*/nullptr);
-    return found;
+    return true;
   }
 
   bool isLink(const char* path) override {
-    // With a trailing separator GetFileAttributesA answers for the folder a
+    // With a trailing separator GetFileAttributesW answers for the folder a
     // link points to, so it is dropped. A drive root is no link (a drive
     // mapped elsewhere, as Wine maps every drive, is the drive itself).
     char trimmed[kMaxPath];
     const char* query = withoutTrailingSeparator(path, trimmed);
     if (query[0] == '\0' || isBareRoot(query, std::strlen(query))) return false;
-    const DWORD oldMode = ::GetThreadErrorMode();
-    ::SetThreadErrorMode(oldMode | SEM_FAILCRITICALERRORS, /*lpOldMode=*/nullptr);
-    const DWORD attributes = ::GetFileAttributesA(query);
+    WideText wide;
+    if (!widePath(query, &wide)) return fail(ERROR_NO_UNICODE_TRANSLATION);
+    if (holdsWildcard(wide)) return fail(ERROR_INVALID_NAME);
+    const DWORD attributes = attributesOf(wide);
     if (attributes == INVALID_FILE_ATTRIBUTES) fail();
-    ::SetThreadErrorMode(oldMode, /*lpOldMode=*/nullptr);
     return attributes != INVALID_FILE_ATTRIBUTES &&
            (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
   }
 
   bool createDirectory(const char* path) override {
-    return ::CreateDirectoryA(path, /*lpSecurityAttributes=*/nullptr) ? true : fail();
+    WideText wide;
+    if (!widePath(path, &wide)) return fail(ERROR_NO_UNICODE_TRANSLATION);
+    if (holdsWildcard(wide)) return fail(ERROR_INVALID_NAME);
+    return ::CreateDirectoryW(wide.c_str(), /*lpSecurityAttributes=*/nullptr) ? true : fail();
   }
 
   bool setAttributes(const char* path, std::uint32_t attributes) override {
-    return ::SetFileAttributesA(path, attributes) ? true : fail();
+    WideText wide;
+    if (!widePath(path, &wide)) return fail(ERROR_NO_UNICODE_TRANSLATION);
+    return ::SetFileAttributesW(wide.c_str(), attributes) ? true : fail();
   }
 
   bool deleteFile(const char* path) override {
-    return ::DeleteFileA(path) ? true : fail();
+    WideText wide;
+    if (!widePath(path, &wide)) return fail(ERROR_NO_UNICODE_TRANSLATION);
+    return ::DeleteFileW(wide.c_str()) ? true : fail();
   }
 
   std::uint32_t currentDirectory(char* buffer, std::uint32_t size) override {
-    const DWORD result = ::GetCurrentDirectoryA(size, buffer);
-    if (result == 0) fail();
-    return result;
+    // The folder in code page 936; one that code page 936 cannot name is a
+    // failure, never a path with '?' in it.
+    WideText wide(MAX_PATH, L'\0');
+    DWORD length = ::GetCurrentDirectoryW(static_cast<DWORD>(wide.size()), wide.data());
+    if (length >= wide.size()) {
+      wide.assign(length, L'\0');
+      length = ::GetCurrentDirectoryW(static_cast<DWORD>(wide.size()), wide.data());
+    }
+    if (length == 0 || length >= wide.size()) {
+      fail();
+      return 0;
+    }
+    wide.resize(length);
+    std::string text;
+    if (!codePage936FromWide(wide, &text)) {
+      fail(ERROR_NO_UNICODE_TRANSLATION);
+      return 0;
+    }
+    const auto needed = static_cast<std::uint32_t>(text.size());
+    if (size <= needed) return needed + 1;
+    std::memcpy(buffer, text.c_str(), text.size() + 1);
+    return needed;
   }
 
   void* allocate(std::size_t size) override {
@@ -261,6 +291,17 @@ class Win32Port final : public Port {
   std::uint32_t lastError() override { return lastError_; }
 
  private:
+  // GetFileAttributesW with no dialog for a drive without medium.
+  static DWORD attributesOf(const WideText& path) {
+    const DWORD oldMode = ::GetThreadErrorMode();
+    ::SetThreadErrorMode(oldMode | SEM_FAILCRITICALERRORS, /*lpOldMode=*/nullptr);
+    const DWORD attributes = ::GetFileAttributesW(path.c_str());
+    const DWORD error = ::GetLastError();
+    ::SetThreadErrorMode(oldMode, /*lpOldMode=*/nullptr);
+    ::SetLastError(error);
+    return attributes;
+  }
+
   // The position now, by a zero move from the current position.
   bool position(FileHandle handle, DWORD* at) {
     return move(handle, 0, FILE_CURRENT, at);
@@ -282,8 +323,9 @@ class Win32Port final : public Port {
     lastError_ = error;
     return false;
   }
-  FileHandle failHandle() {
-    fail();
+  FileHandle failHandle() { return failHandle(::GetLastError()); }
+  FileHandle failHandle(DWORD error) {
+    fail(error);
     return kInvalidHandle;
   }
 
@@ -296,18 +338,23 @@ class Win32Port final : public Port {
 
 void describeError(std::uint32_t code, char* buffer, std::size_t size) {
   if (size == 0) return;
-  DWORD length = ::FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-                                  /*lpSource=*/nullptr, code, /*dwLanguageId=*/0, buffer,
-                                  static_cast<DWORD>(size), /*Arguments=*/nullptr);
-  if (length == 0) {
+  wchar_t words[512];
+  DWORD length = ::FormatMessageW(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+                                  /*lpSource=*/nullptr, code, /*dwLanguageId=*/0, words,
+                                  sizeof words / sizeof words[0], /*Arguments=*/nullptr);
+  // Messages end in "\r\n".
+  while (length > 0 && (words[length - 1] == L'\r' || words[length - 1] == L'\n' ||
+                         words[length - 1] == L' ')) {
+    --length;
+  }
+  std::string text;
+  if (length == 0 || !codePage936FromWide(WideView(words, length), &text) ||
+      text.size() >= size) {
+    // No words, or words code page 936 cannot hold (or too long): the number.
     std::snprintf(buffer, size, "error %lu", static_cast<unsigned long>(code));
     return;
   }
-  // Messages end in "\r\n"; a double-byte character never ends in a space.
-  while (length > 0 && (buffer[length - 1] == '\r' || buffer[length - 1] == '\n' ||
-                         buffer[length - 1] == ' ')) {
-    buffer[--length] = '\0';
-  }
+  std::memcpy(buffer, text.c_str(), text.size() + 1);
 }
 
 // The conversions below check the calendar first: Windows refuses a day
@@ -350,7 +397,7 @@ bool fileTimeToUtcTime(FileTime fileTime, UtcTime* time) {
   return true;
 }
 
-bool isLeadByte(std::uint8_t byte) { return ::IsDBCSLeadByte(byte) != FALSE; }
+bool isLeadByte(std::uint8_t byte) { return ::IsDBCSLeadByteEx(936, byte) != FALSE; }
 
 // ---- The platform port ----------------------------------------------------------
 

@@ -15,9 +15,11 @@ namespace port {
 std::string folderOfPath(std::string_view path);
 
 #ifdef _WIN32
-// The full path of the running program's file (GetModuleFileNameA); empty
-// when the system gives none, or when it takes kMaxPath bytes or more with
-// its terminator (the system then hands back a cut path, naming no file).
+// The full path of the running program's file (GetModuleFileNameW) in code
+// page 936; where code page 936 cannot hold it, its short (8.3) path
+// (GetShortPathNameW), which names the same file. Empty when the system
+// gives none, or when it takes kMaxPath bytes or more with its terminator
+// (the system then hands back a cut path, naming no file).
 std::string programPath();
 
 // folderOfPath(programPath()): the program's folder, ending with '\'.

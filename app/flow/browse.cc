@@ -1,19 +1,30 @@
 // The browse handler. The folder dialog's Cancel keeps the install
 // directory: it never blanks the caption or reopens the dialog, so the
-// install directory is never empty and the user is never trapped.
-#include <optional>
-#include <string>
-
+// install directory is never empty and the user is never trapped. A folder
+// whose path the program cannot use (code page 936 cannot hold its name)
+// is refused with one message, and the dialog opens again, the install
+// directory kept as for a cancel.
 #include "app/flow/control_properties.h"
 #include "app/flow/flow.h"
+#include "app/window_texts.h"
 #include "segment/constants_segment.h"
 
 namespace app::flow {
 
 void onBrowseClicked(platform::Platform& platform) {
-  std::optional<std::string> chosen =
-      platform.browseForFolder(segment::setupConstants().folderDialogTitle);
-  if (chosen && !chosen->empty()) setInstallDirectory(platform, *chosen);
+  using Outcome = platform::FolderChoice::Outcome;
+  for (;;) {
+    const platform::FolderChoice chosen =
+        platform.browseForFolder(segment::setupConstants().folderDialogTitle);
+    if (chosen.outcome == Outcome::kNameUnusable) {
+      platform.showMessage(texts::messageTitle, texts::unusableFolderText);
+      continue;
+    }
+    if (chosen.outcome == Outcome::kChosen && !chosen.path.empty()) {
+      setInstallDirectory(platform, chosen.path);
+    }
+    return;
+  }
 }
 
 }  // namespace app::flow

@@ -3,6 +3,7 @@
 
 #include <new>
 
+#include "platform/win32/system_text.h"
 #include "platform/win32/win32_platform.h"
 #include "port/program_folder.h"
 
@@ -14,7 +15,7 @@ void outOfMemory() { fatal("Memory could not be had."); }
 }  // namespace
 
 void fatal(const std::string& what) {
-  MessageBoxA(/*hWnd=*/nullptr, what.c_str(), "Brisolan Setup",
+  MessageBoxW(/*hWnd=*/nullptr, wideText(what).c_str(), L"Brisolan Setup",
               MB_OK | MB_ICONERROR | MB_SETFOREGROUND);
   ExitProcess(1);
 }
@@ -24,7 +25,7 @@ int runApplication(const WindowDefinition& definition, std::span<const KindBehav
   std::set_new_handler(outOfMemory);
   OleInitialize(nullptr);
   const std::string folder = port::programFolder();
-  if (!folder.empty()) SetCurrentDirectoryA(folder.c_str());
+  if (!folder.empty()) SetCurrentDirectoryW(wideText(folder).c_str());
   start();
   Win32Platform platform(kinds);
   std::string problem;

@@ -4,6 +4,7 @@
 
 #include "platform/kinds.h"
 #include "platform/placement.h"
+#include "platform/win32/system_text.h"
 #include "platform/win32/window_class.h"
 #include "platform/win32/win32_platform.h"
 
@@ -35,7 +36,7 @@ std::string describeLastError(const char* step) {
 // The program's application icon at SIZE x SIZE pixels, scaled by Windows
 // from the group's 48 x 48 images.
 HICON loadIcon(int size) {
-  return static_cast<HICON>(LoadImageA(GetModuleHandleA(nullptr), "DEFAULT_ICON", IMAGE_ICON,
+  return static_cast<HICON>(LoadImageW(GetModuleHandleW(nullptr), L"DEFAULT_ICON", IMAGE_ICON,
                                        size, size, /*fuLoad=*/0));
 }
 
@@ -64,7 +65,7 @@ HWND BuiltWindow::handleOf(std::uint32_t elementId) const {
 // ---- Building ----------------------------------------------------------------------------
 
 bool BuiltWindow::create(std::string* problem) {
-  const char* className = windowClassName();
+  const wchar_t* className = windowClassName();
   if (className == nullptr) {
     *problem = describeLastError("registering the window class");
     return false;
@@ -80,11 +81,11 @@ bool BuiltWindow::create(std::string* problem) {
   DWORD exStyle = window.logical(window_property::kShownInTaskbar) ? WS_EX_APPWINDOW : WS_EX_TOOLWINDOW;
   if (window.logical(window_property::kAlwaysOnTop)) exStyle |= WS_EX_TOPMOST;
   elements_.push_back(std::make_unique<Element>(this, 0));
-  std::string title = window.text(window_property::kTitle);
-  HWND handle = CreateWindowExA(exStyle, className, title.c_str(), WS_POPUP | WS_CLIPCHILDREN,
+  const std::wstring title = wideText(window.text(window_property::kTitle));
+  HWND handle = CreateWindowExW(exStyle, className, title.c_str(), WS_POPUP | WS_CLIPCHILDREN,
                                 window.geometry.left, window.geometry.top, window.geometry.width,
                                 window.geometry.height, /*hWndParent=*/nullptr, /*hMenu=*/nullptr,
-                                GetModuleHandleA(nullptr), elements_[0].get());
+                                GetModuleHandleW(nullptr), elements_[0].get());
   if (handle == nullptr) {
     *problem = describeLastError("creating the window");
     return false;
@@ -92,10 +93,10 @@ bool BuiltWindow::create(std::string* problem) {
   bigIcon_.reset(loadIcon(32));
   smallIcon_.reset(loadIcon(16));
   if (bigIcon_) {
-    SendMessageA(handle, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(bigIcon_.get()));
+    SendMessageW(handle, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(bigIcon_.get()));
   }
   if (smallIcon_) {
-    SendMessageA(handle, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(smallIcon_.get()));
+    SendMessageW(handle, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(smallIcon_.get()));
   }
 
   std::vector<ElementState>& elements = state_.elements();
@@ -152,14 +153,14 @@ bool BuiltWindow::createControl(std::size_t index, std::string* problem) {
   if (control.disabled) style |= WS_DISABLED;
   // The OS window's text is the caption, for accessibility tools.
   std::optional<std::int32_t> caption = captionProperty(control.kind);
-  std::string text = caption ? control.text(*caption) : std::string();
+  const std::wstring text = caption ? wideText(control.text(*caption)) : std::wstring();
   Element* raw = element.get();
   elements_.push_back(std::move(element));
-  HWND handle = CreateWindowExA(styles.exStyle, windowClassName(), text.c_str(), style, control.geometry.left,
+  HWND handle = CreateWindowExW(styles.exStyle, windowClassName(), text.c_str(), style, control.geometry.left,
                                 control.geometry.top, control.geometry.width, control.geometry.height,
                                 /*hWndParent=*/top(),
                                 /*hMenu=*/reinterpret_cast<HMENU>(static_cast<std::uintptr_t>(control.id)),
-                                GetModuleHandleA(nullptr), /*lpParam=*/raw);
+                                GetModuleHandleW(nullptr), /*lpParam=*/raw);
   if (handle == nullptr) {
     *problem = describeLastError((std::string("creating ") + control.definition->identifier).c_str());
     return false;
@@ -200,7 +201,7 @@ void BuiltWindow::apply(std::uint32_t elementId, std::int32_t number, Change cha
       // The OS window's text follows the title or caption.
       std::optional<std::int32_t> text =
           isWindow ? std::optional<std::int32_t>(window_property::kTitle) : captionProperty(element->kind);
-      if (text == number) SetWindowTextA(handle, element->text(number).c_str());
+      if (text == number) SetWindowTextW(handle, wideText(element->text(number)).c_str());
       InvalidateRect(handle, /*lpRect=*/nullptr, /*bErase=*/FALSE);
       break;
     }

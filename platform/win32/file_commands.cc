@@ -42,7 +42,8 @@ bool Win32Platform::deleteFile(const char* path) {
 
 std::optional<std::uint64_t> Win32Platform::freeSpace(const char* directory) {
   ULARGE_INTEGER available;
-  if (!GetDiskFreeSpaceExA(directory, &available, /*lpTotalNumberOfBytes=*/nullptr,
+  const std::wstring folder = wideText(directory);
+  if (folder.empty() || !GetDiskFreeSpaceExW(folder.c_str(), &available, /*lpTotalNumberOfBytes=*/nullptr,
                            /*lpTotalNumberOfFreeBytes=*/nullptr)) {
     return std::nullopt;
   }

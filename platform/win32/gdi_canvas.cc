@@ -4,6 +4,8 @@
 #include <memory>
 #include <utility>
 
+#include "platform/win32/system_text.h"
+
 namespace platform::win32 {
 namespace {
 
@@ -73,7 +75,8 @@ void GdiCanvas::fill(const Rect& area, Colour colour) {
 
 void GdiCanvas::drawText(const Rect& area, std::string_view text, Colour colour,
                          const TextLayout& layout) {
-  if (text.empty()) return;
+  const std::wstring wide = wideText(text);
+  if (wide.empty()) return;
   HGDIOBJ previousFont = SelectObject(dc_, font_);
   SetBkMode(dc_, TRANSPARENT);
   SetTextColor(dc_, colour);
@@ -83,21 +86,21 @@ void GdiCanvas::drawText(const Rect& area, std::string_view text, Colour colour,
   const Owned<GdiObject<HRGN>> clip(
       CreateRectRgn(area.left, area.top, area.left + area.width, area.top + area.height));
   SelectClipRgn(dc_, clip.get());
-  auto length = static_cast<int>(text.size());
+  auto length = static_cast<int>(wide.size());
   UINT flags = DT_NOPREFIX | horizontalFlag(layout.horizontal);
   if (!layout.wordWrap) {
     // One line, cut where the area ends: no ellipsis, no wrapping.
-    DrawTextA(dc_, text.data(), length, &rect, flags | DT_SINGLELINE | verticalFlag(layout.vertical));
+    DrawTextW(dc_, wide.data(), length, &rect, flags | DT_SINGLELINE | verticalFlag(layout.vertical));
   } else {
     // DrawText places wrapped text at the top only: measure it, then move it.
     RECT measured = rect;
-    DrawTextA(dc_, text.data(), length, &measured, flags | DT_WORDBREAK | DT_CALCRECT);
+    DrawTextW(dc_, wide.data(), length, &measured, flags | DT_WORDBREAK | DT_CALCRECT);
     LONG textHeight = measured.bottom - measured.top;
     LONG room = (rect.bottom - rect.top) - textHeight;
     if (layout.vertical == VerticalAlign::kAlignCentre) rect.top += room / 2;
     if (layout.vertical == VerticalAlign::kAlignBottom) rect.top += room;
     rect.bottom = rect.top + textHeight;
-    DrawTextA(dc_, text.data(), length, &rect, flags | DT_WORDBREAK);
+    DrawTextW(dc_, wide.data(), length, &rect, flags | DT_WORDBREAK);
   }
   SelectClipRgn(dc_, nullptr);
   SelectObject(dc_, previousFont);

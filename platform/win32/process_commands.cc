@@ -1,5 +1,5 @@
 // The platform's process commands: starting a program with this process's
-// rights (CreateProcessA), whether those rights are elevated, and starting
+// rights (CreateProcessW), whether those rights are elevated, and starting
 // one with the logged-on user's normal rights from an elevated process.
 #include <exdisp.h>
 #include <shldisp.h>
@@ -17,13 +17,15 @@ namespace platform::win32 {
 
 bool Win32Platform::runProgram(const char* commandLine, bool wait) {
   if (commandLine == nullptr || commandLine[0] == '\0') return false;
-  std::vector<char> line(commandLine, commandLine + std::char_traits<char>::length(commandLine) + 1);
-  STARTUPINFOA startup{};
+  // CreateProcessW may write into the command line: a copy of our own.
+  std::wstring line = wideText(commandLine);
+  if (line.empty()) return false;
+  STARTUPINFOW startup{};
   startup.cb = sizeof startup;
   startup.dwFlags = STARTF_USESHOWWINDOW;
   startup.wShowWindow = SW_SHOWNORMAL;
   PROCESS_INFORMATION started{};
-  if (!CreateProcessA(/*lpApplicationName=*/nullptr, line.data(), /*lpProcessAttributes=*/nullptr,
+  if (!CreateProcessW(/*lpApplicationName=*/nullptr, line.data(), /*lpProcessAttributes=*/nullptr,
                       /*lpThreadAttributes=*/nullptr, /*bInheritHandles=*/FALSE,
                       /*dwCreationFlags=*/0, /*lpEnvironment=*/nullptr,
                       /*lpCurrentDirectory=*/nullptr, &startup, &started)) {
@@ -92,15 +94,18 @@ bool desktopShell(ComPtr<IShellDispatch2>* shell) {
 bool Win32Platform::runProgramAsUser(const char* program) {
   // The shell reports a missing file in a dialog of its own, not to us.
   if (program == nullptr || !port::current().pathExists(program)) return false;
-  const std::wstring file = wideFromAnsi(program);
+  const std::wstring file = wideText(program);
   if (file.empty()) return false;
   ComPtr<IShellDispatch2> shell;
   if (!desktopShell(&shell)) return false;
-  char current[MAX_PATH] = {};
-  GetCurrentDirectoryA(MAX_PATH, current);
+  // The current folder as the system has it: it is handed back to the
+  // system, so no conversion can lose it.
+  wchar_t current[MAX_PATH] = {};
+  const DWORD length = GetCurrentDirectoryW(MAX_PATH, current);
+  if (length >= MAX_PATH) current[0] = L'\0';
   const Owned<SystemString> fileText(SysAllocString(file.c_str()));
   const OwnedVariant arguments = OwnedVariant::text(L"");
-  const OwnedVariant directory = OwnedVariant::text(wideFromAnsi(current));
+  const OwnedVariant directory = OwnedVariant::text(current);
   const OwnedVariant operation = OwnedVariant::text(L"open");
   const OwnedVariant show = OwnedVariant::integer(SW_SHOWNORMAL);
   return SUCCEEDED(shell->ShellExecute(fileText.get(), arguments.get(), directory.get(),

@@ -20,7 +20,7 @@ BOOL CALLBACK collectEnabled(HWND window, LPARAM list) {
 
 }  // namespace
 
-std::optional<std::string> Win32Platform::browseForFolder(const char* title) {
+FolderChoice Win32Platform::browseForFolder(const char* title) {
   HWND owner = GetActiveWindow();
   // The dialog disables its owner only; every top-level window of the
   // program stays disabled while it is open.
@@ -28,51 +28,54 @@ std::optional<std::string> Win32Platform::browseForFolder(const char* title) {
   EnumThreadWindows(GetCurrentThreadId(), collectEnabled, reinterpret_cast<LPARAM>(&disabled));
   for (HWND window : disabled) EnableWindow(window, FALSE);
 
-  char displayName[MAX_PATH] = {};
-  BROWSEINFOA info{};
+  const std::wstring instruction = wideText(title);
+  wchar_t displayName[MAX_PATH] = {};
+  BROWSEINFOW info{};
   info.hwndOwner = owner;
   info.pidlRoot = nullptr;  // the whole namespace, from the desktop down
   info.pszDisplayName = displayName;
-  info.lpszTitle = title == nullptr ? "" : title;
+  info.lpszTitle = instruction.c_str();
   info.ulFlags = BIF_EDITBOX;  // folders only; no folder preselected
-  const Owned<ShellMemory<PIDLIST_ABSOLUTE>> item(SHBrowseForFolderA(&info));
+  const Owned<ShellMemory<PIDLIST_ABSOLUTE>> item(SHBrowseForFolderW(&info));
 
   for (HWND window : disabled) {
     if (IsWindow(window)) EnableWindow(window, TRUE);
   }
   if (owner != nullptr && IsWindow(owner)) SetActiveWindow(owner);
-  if (!item) return std::nullopt;
-  char path[MAX_PATH] = {};
-  if (!SHGetPathFromIDListA(item.get(), path)) return std::nullopt;
-  return std::string(path);
+  wchar_t path[MAX_PATH] = {};
+  if (!item || !SHGetPathFromIDListW(item.get(), path)) return {};
+  std::optional<std::string> text = programText(path);
+  if (!text) return {FolderChoice::Outcome::kNameUnusable, std::string()};
+  return {FolderChoice::Outcome::kChosen, *text};
 }
 
 std::optional<std::string> Win32Platform::getSpecialFolder(std::int32_t kind) {
   if (kind != kDesktopFolder) return std::nullopt;
-  char path[MAX_PATH] = {};
-  if (!SHGetSpecialFolderPathA(/*hwnd=*/nullptr, path, CSIDL_DESKTOPDIRECTORY, /*fCreate=*/FALSE)) {
+  wchar_t path[MAX_PATH] = {};
+  if (!SHGetSpecialFolderPathW(/*hwnd=*/nullptr, path, CSIDL_DESKTOPDIRECTORY, /*fCreate=*/FALSE)) {
     return std::nullopt;
   }
-  return std::string(path);
+  return programText(path);  // none for a desktop code page 936 cannot name
 }
 
 bool Win32Platform::createShortcut(const char* file, const char* target, const char* description,
                                    const char* arguments, const char* workingDirectory) {
-  ComPtr<IShellLinkA> link;
+  ComPtr<IShellLinkW> link;
   if (FAILED(CoCreateInstance(CLSID_ShellLink, /*pUnkOuter=*/nullptr, CLSCTX_INPROC_SERVER,
-                              IID_IShellLinkA, link.outVoid()))) {
+                              IID_IShellLinkW, link.outVoid()))) {
     return false;
   }
-  bool saved = SUCCEEDED(link->SetPath(target)) && SUCCEEDED(link->SetShowCmd(SW_SHOW)) &&
-               SUCCEEDED(link->SetDescription(description)) &&
-               SUCCEEDED(link->SetWorkingDirectory(workingDirectory));
-  if (saved && arguments != nullptr && arguments[0] != '\0') {
-    saved = SUCCEEDED(link->SetArguments(arguments));
-  }
+  const std::wstring path = wideText(file), targetPath = wideText(target);
+  const std::wstring folder = wideText(workingDirectory), words = wideText(arguments);
+  if (path.empty() || targetPath.empty()) return false;
+  bool saved = SUCCEEDED(link->SetPath(targetPath.c_str())) &&
+               SUCCEEDED(link->SetShowCmd(SW_SHOW)) &&
+               SUCCEEDED(link->SetDescription(wideText(description).c_str())) &&
+               SUCCEEDED(link->SetWorkingDirectory(folder.c_str()));
+  if (saved && !words.empty()) saved = SUCCEEDED(link->SetArguments(words.c_str()));
   ComPtr<IPersistFile> persist;
   if (!saved || FAILED(link->QueryInterface(IID_IPersistFile, persist.outVoid()))) return false;
-  std::wstring path = wideFromAnsi(file);
-  return !path.empty() && SUCCEEDED(persist->Save(path.c_str(), /*fRemember=*/TRUE));
+  return SUCCEEDED(persist->Save(path.c_str(), /*fRemember=*/TRUE));
 }
 
 }  // namespace platform::win32

@@ -1,9 +1,11 @@
-// The system's words for an error code; code page 936 texts as UTF-16.
+// The system's words for an error code; the program's texts and the
+// system's (see system_text.h).
 #include "platform/win32/system_text.h"
 
 #include <windows.h>
 
 #include "port/port.h"
+#include "port/wide_text.h"
 
 namespace platform::win32 {
 
@@ -14,15 +16,20 @@ std::string describeSystemError(std::uint32_t code) {
   return text;
 }
 
-std::wstring wideFromAnsi(const char* text) {
-  if (text == nullptr || text[0] == '\0') return std::wstring();
-  int length = MultiByteToWideChar(CP_ACP, /*dwFlags=*/0, text, /*cbMultiByte=*/-1,
-                                   /*lpWideCharStr=*/nullptr, /*cchWideChar=*/0);
-  if (length <= 0) return std::wstring();
-  std::wstring wide(static_cast<std::size_t>(length), L'\0');
-  MultiByteToWideChar(CP_ACP, /*dwFlags=*/0, text, /*cbMultiByte=*/-1, wide.data(), length);
-  wide.resize(static_cast<std::size_t>(length - 1));
+std::wstring wideText(std::string_view text) {
+  std::wstring wide;
+  port::wideFromCodePage936(text, &wide);  // empty when refused
   return wide;
+}
+
+std::wstring wideText(const char* text) {
+  return wideText(text == nullptr ? std::string_view() : std::string_view(text));
+}
+
+std::optional<std::string> programText(std::wstring_view text) {
+  std::string narrow;
+  if (!port::codePage936FromWide(text, &narrow)) return std::nullopt;
+  return narrow;
 }
 
 }  // namespace platform::win32

@@ -7,6 +7,7 @@
 #include "platform/kinds.h"
 #include "platform/validate.h"
 #include "platform/win32/built_window.h"
+#include "platform/win32/system_text.h"
 #include "port/port.h"
 
 namespace platform::win32 {
@@ -84,7 +85,7 @@ bool Win32Platform::preTranslate(const MSG& message) {
     switch (message.wParam) {
       case VK_ESCAPE:
         if (!settings.logical(window_property::kEscCloses)) return false;
-        PostMessageA(root, WM_CLOSE, /*wParam=*/0, /*lParam=*/0);
+        PostMessageW(root, WM_CLOSE, /*wParam=*/0, /*lParam=*/0);
         return true;
       case VK_TAB:
         if (HWND first = window->firstTabStop()) SetFocus(first);
@@ -102,12 +103,12 @@ bool Win32Platform::preTranslate(const MSG& message) {
 int Win32Platform::runMessageLoop() {
   MSG message;
   for (;;) {
-    BOOL got = GetMessageA(&message, /*hWnd=*/nullptr, /*wMsgFilterMin=*/0, /*wMsgFilterMax=*/0);
+    BOOL got = GetMessageW(&message, /*hWnd=*/nullptr, /*wMsgFilterMin=*/0, /*wMsgFilterMax=*/0);
     if (got == 0) return static_cast<int>(message.wParam);
     if (got == -1) return 1;
     if (preTranslate(message)) continue;
     TranslateMessage(&message);
-    DispatchMessageA(&message);
+    DispatchMessageW(&message);
   }
 }
 
@@ -119,7 +120,7 @@ bool Win32Platform::delay(std::int32_t milliseconds) {
   const DWORD span = static_cast<DWORD>(milliseconds);
   for (;;) {
     MSG message;
-    while (PeekMessageA(&message, /*hWnd=*/nullptr, /*wMsgFilterMin=*/0, /*wMsgFilterMax=*/0,
+    while (PeekMessageW(&message, /*hWnd=*/nullptr, /*wMsgFilterMin=*/0, /*wMsgFilterMax=*/0,
                         PM_REMOVE)) {
       if (message.message == WM_QUIT) {
         PostQuitMessage(static_cast<int>(message.wParam));  // left for the message loop
@@ -127,7 +128,7 @@ bool Win32Platform::delay(std::int32_t milliseconds) {
       }
       if (preTranslate(message)) continue;
       TranslateMessage(&message);
-      DispatchMessageA(&message);
+      DispatchMessageW(&message);
     }
     const DWORD elapsed = GetTickCount() - start;  // wraps correctly
     if (elapsed >= span) return true;
@@ -180,7 +181,8 @@ bool Win32Platform::windowExists(std::uintptr_t window) {
 
 void Win32Platform::showMessage(const char* title, const char* text) {
   HWND owner = GetActiveWindow();
-  MessageBoxA(owner, text, title, MB_OK | MB_ICONERROR | MB_SETFOREGROUND);
+  MessageBoxW(owner, wideText(text).c_str(), wideText(title).c_str(),
+              MB_OK | MB_ICONERROR | MB_SETFOREGROUND);
 }
 
 // ---- Ending -----------------------------------------------------------------------------------

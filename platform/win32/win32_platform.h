@@ -77,7 +77,7 @@ class Win32Platform final : public Platform {
                                 const char* destination) override;
 
   // ---- Platform: the shell (shell_commands.cc) ----
-  std::optional<std::string> browseForFolder(const char* title) override;
+  FolderChoice browseForFolder(const char* title) override;
   std::optional<std::string> getSpecialFolder(std::int32_t kind) override;
   bool createShortcut(const char* file, const char* target, const char* description,
                       const char* arguments, const char* workingDirectory) override;

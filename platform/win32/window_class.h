@@ -7,8 +7,9 @@
 
 namespace platform::win32 {
 
-// Registers the class once; its name, or nullptr when registration failed.
-const char* windowClassName();
+// Registers the class once (a Unicode window class: its windows' texts and
+// messages are UTF-16); its name, or nullptr when registration failed.
+const wchar_t* windowClassName();
 
 // The system's default GUI font.
 HFONT defaultGuiFont();

@@ -9,27 +9,28 @@
 #include "platform/kinds.h"
 #include "platform/win32/built_window.h"
 #include "platform/win32/gdi_canvas.h"
+#include "platform/win32/system_text.h"
 #include "platform/win32/win32_platform.h"
 #include "platform/win32/window_class.h"
 
 namespace platform::win32 {
 namespace {
 
-constexpr char kClassName[] = "BrisolanSetupWindow";
+constexpr wchar_t kClassName[] = L"BrisolanSetupWindow";
 
 LRESULT CALLBACK windowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_NCCREATE) {
-    auto* create = reinterpret_cast<CREATESTRUCTA*>(lParam);
+    auto* create = reinterpret_cast<CREATESTRUCTW*>(lParam);
     auto* element = static_cast<BuiltWindow::Element*>(create->lpCreateParams);
     element->handle = window;
-    SetWindowLongPtrA(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(element));
+    SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(element));
   }
-  auto* element = reinterpret_cast<BuiltWindow::Element*>(GetWindowLongPtrA(window, GWLP_USERDATA));
-  if (element == nullptr) return DefWindowProcA(window, message, wParam, lParam);
+  auto* element = reinterpret_cast<BuiltWindow::Element*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+  if (element == nullptr) return DefWindowProcW(window, message, wParam, lParam);
   if (message == WM_NCDESTROY) {
-    SetWindowLongPtrA(window, GWLP_USERDATA, 0);
+    SetWindowLongPtrW(window, GWLP_USERDATA, 0);
     element->handle = nullptr;
-    return DefWindowProcA(window, message, wParam, lParam);
+    return DefWindowProcW(window, message, wParam, lParam);
   }
   return element->owner->handle(*element, message, wParam, lParam);
 }
@@ -47,16 +48,21 @@ bool anyButtonHeld(WPARAM wParam) {
 
 Key keyOf(WPARAM wParam) { return wParam == VK_SPACE ? Key::kSpace : Key::kOther; }
 
+// One of the system's cursors by its number (IDC_ARROW, IDC_HAND).
+HCURSOR systemCursor(LPCSTR number) {
+  return LoadCursorW(/*hInstance=*/nullptr, MAKEINTRESOURCEW(reinterpret_cast<std::uintptr_t>(number)));
+}
+
 }  // namespace
 
-const char* windowClassName() {
+const wchar_t* windowClassName() {
   static const bool registered = [] {
-    WNDCLASSEXA windowClass{};
+    WNDCLASSEXW windowClass{};
     windowClass.cbSize = sizeof windowClass;
     windowClass.lpfnWndProc = windowProcedure;
-    windowClass.hInstance = GetModuleHandleA(nullptr);
+    windowClass.hInstance = GetModuleHandleW(nullptr);
     windowClass.lpszClassName = kClassName;
-    return RegisterClassExA(&windowClass) != 0;
+    return RegisterClassExW(&windowClass) != 0;
   }();
   return registered ? kClassName : nullptr;
 }
@@ -96,7 +102,7 @@ LRESULT BuiltWindow::handleTop(Element& element, UINT message, WPARAM wParam, LP
       return 0;
     case WM_SETCURSOR:
       if (LOWORD(lParam) == HTCLIENT) {
-        SetCursor(LoadCursorA(nullptr, IDC_ARROW));
+        SetCursor(systemCursor(IDC_ARROW));
         return TRUE;
       }
       break;
@@ -106,12 +112,12 @@ LRESULT BuiltWindow::handleTop(Element& element, UINT message, WPARAM wParam, LP
     default:
       break;
   }
-  return DefWindowProcA(window, message, wParam, lParam);
+  return DefWindowProcW(window, message, wParam, lParam);
 }
 
 LRESULT BuiltWindow::handleControl(Element& element, UINT message, WPARAM wParam, LPARAM lParam) {
   HWND window = element.handle;
-  if (!element.behaviour) return DefWindowProcA(window, message, wParam, lParam);
+  if (!element.behaviour) return DefWindowProcW(window, message, wParam, lParam);
   const ElementState& state = state_.elements()[element.index];
   switch (message) {
     case WM_ERASEBKGND:
@@ -165,14 +171,14 @@ LRESULT BuiltWindow::handleControl(Element& element, UINT message, WPARAM wParam
     case WM_SETCURSOR:
       if (LOWORD(lParam) == HTCLIENT) {
         bool hand = element.behaviour->pointer(state) == PointerShape::kHand;
-        SetCursor(LoadCursorA(nullptr, hand ? IDC_HAND : IDC_ARROW));
+        SetCursor(systemCursor(hand ? IDC_HAND : IDC_ARROW));
         return TRUE;
       }
       break;
     default:
       break;
   }
-  return DefWindowProcA(window, message, wParam, lParam);
+  return DefWindowProcW(window, message, wParam, lParam);
 }
 
 void BuiltWindow::react(Element& element, const InputEvent& event) {
@@ -191,7 +197,8 @@ void BuiltWindow::react(Element& element, const InputEvent& event) {
   }
   if (!reaction.open.empty()) {
     // ShellExecute reports success with a value above 32.
-    auto opened = reinterpret_cast<INT_PTR>(ShellExecuteA(window, "open", reaction.open.c_str(),
+    const std::wstring address = wideText(reaction.open);
+    auto opened = reinterpret_cast<INT_PTR>(ShellExecuteW(window, L"open", address.c_str(),
                                                           /*lpParameters=*/nullptr,
                                                           /*lpDirectory=*/nullptr, SW_SHOWNORMAL));
     if (opened > 32) react(element, {InputType::kAddressOpened});

@@ -2,7 +2,7 @@
 // the end-to-end tests to read.
 //
 //   install_report shortcut FILE   the shell link loaded back through
-//                                  IShellLinkA: target, working directory,
+//                                  IShellLinkW: target, working directory,
 //                                  description, arguments, show command
 //   install_report attributes DIR  "attributes=XX path" for every file below DIR
 //   install_report message TITLE   the text of the message box titled TITLE
@@ -12,7 +12,9 @@
 //   install_report memory PROGRAM  the running PROGRAM's private bytes now
 //                                  and at their peak (GetProcessMemoryInfo)
 //
-// Texts are code page 936. Exit code 0, 1 when the thing is not there, 2 for
+// Texts are code page 936, read through the wide calls and the command line
+// as wide strings, so the report is the same under every system code page.
+// Exit code 0, 1 when the thing is not there, 2 for
 // a wrong command line.
 #include <windows.h>
 #include <shlobj.h>
@@ -22,8 +24,11 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
+#include <cwchar>
 
 #include "platform/win32/owned.h"
+#include "support/wide_command_line.h"
 
 namespace {
 
@@ -32,70 +37,72 @@ using platform::win32::FileObject;
 using platform::win32::FileSearch;
 using platform::win32::KernelObject;
 using platform::win32::Owned;
+using testing_support::inCodePage936;
+using testing_support::wideOf;
 
 // Prints the shell link FILE's fields; false when it cannot be loaded.
 bool printShortcut(const wchar_t* file) {
-  ComPtr<IShellLinkA> link;
+  ComPtr<IShellLinkW> link;
   ComPtr<IPersistFile> persist;
   if (FAILED(CoCreateInstance(CLSID_ShellLink, /*pUnkOuter=*/nullptr, CLSCTX_INPROC_SERVER,
-                              IID_IShellLinkA, link.outVoid())) ||
+                              IID_IShellLinkW, link.outVoid())) ||
       FAILED(link->QueryInterface(IID_IPersistFile, persist.outVoid())) ||
       FAILED(persist->Load(file, STGM_READ))) {
     return false;
   }
-  char text[MAX_PATH * 2] = {};
-  link->GetPath(text, sizeof text, /*pfd=*/nullptr, SLGP_RAWPATH);
-  std::printf("target=%s\n", text);
-  text[0] = '\0';
-  link->GetWorkingDirectory(text, sizeof text);
-  std::printf("directory=%s\n", text);
-  text[0] = '\0';
-  link->GetDescription(text, sizeof text);
-  std::printf("description=%s\n", text);
-  text[0] = '\0';
-  link->GetArguments(text, sizeof text);
-  std::printf("arguments=%s\n", text);
+  wchar_t text[MAX_PATH * 2] = {};
+  const int size = MAX_PATH * 2;
+  link->GetPath(text, size, /*pfd=*/nullptr, SLGP_RAWPATH);
+  std::printf("target=%s\n", inCodePage936(text).c_str());
+  text[0] = L'\0';
+  link->GetWorkingDirectory(text, size);
+  std::printf("directory=%s\n", inCodePage936(text).c_str());
+  text[0] = L'\0';
+  link->GetDescription(text, size);
+  std::printf("description=%s\n", inCodePage936(text).c_str());
+  text[0] = L'\0';
+  link->GetArguments(text, size);
+  std::printf("arguments=%s\n", inCodePage936(text).c_str());
   int show = 0;
   link->GetShowCmd(&show);
   std::printf("show=%d\n", show);
   return true;
 }
 
-int reportShortcut(const char* file) {
+int reportShortcut(const std::string& file) {
   if (FAILED(CoInitialize(nullptr))) return 1;
-  wchar_t wide[MAX_PATH] = {};
-  MultiByteToWideChar(CP_ACP, /*dwFlags=*/0, file, /*cbMultiByte=*/-1, wide, MAX_PATH);
-  const bool printed = printShortcut(wide);
+  const bool printed = printShortcut(wideOf(file).c_str());
   CoUninitialize();
   return printed ? 0 : 1;
 }
 
-void reportAttributes(const std::string& directory) {
-  WIN32_FIND_DATAA found;
-  const Owned<FileSearch> search(FindFirstFileA((directory + "\\*").c_str(), &found));
+void reportAttributes(const std::wstring& directory) {
+  WIN32_FIND_DATAW found;
+  const Owned<FileSearch> search(FindFirstFileW((directory + L"\\*").c_str(), &found));
   if (!search) return;
   do {
-    if (std::strcmp(found.cFileName, ".") == 0 || std::strcmp(found.cFileName, "..") == 0) continue;
-    const std::string path = directory + "\\" + found.cFileName;
+    if (std::wcscmp(found.cFileName, L".") == 0 || std::wcscmp(found.cFileName, L"..") == 0) continue;
+    const std::wstring path = directory + L"\\" + found.cFileName;
     if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
       reportAttributes(path);
     } else {
-      std::printf("attributes=%02lx %s\n", GetFileAttributesA(path.c_str()), path.c_str());
+      std::printf("attributes=%02lx %s\n", GetFileAttributesW(path.c_str()),
+                  inCodePage936(path).c_str());
     }
-  } while (FindNextFileA(search.get(), &found));
+  } while (FindNextFileW(search.get(), &found));
 }
 
 BOOL CALLBACK printStatic(HWND child, LPARAM) {
-  char name[32] = {};
-  GetClassNameA(child, name, sizeof name);
-  if (lstrcmpiA(name, "Static") != 0) return TRUE;
-  char text[4096] = {};
-  if (GetWindowTextA(child, text, sizeof text) > 0) std::printf("%s\n", text);
+  wchar_t name[32] = {};
+  GetClassNameW(child, name, 32);
+  if (lstrcmpiW(name, L"Static") != 0) return TRUE;
+  wchar_t text[4096] = {};
+  if (GetWindowTextW(child, text, 4096) > 0) std::printf("%s\n", inCodePage936(text).c_str());
   return TRUE;
 }
 
-int reportMessage(const char* title) {
-  HWND box = FindWindowA("#32770", title);
+int reportMessage(const std::string& title) {
+  HWND box = FindWindowW(L"#32770", wideOf(title).c_str());
   if (box == nullptr) return 1;
   EnumChildWindows(box, printStatic, 0);
   return 0;
@@ -146,16 +153,20 @@ int reportMemory(const char* program) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  if (argc != 3) return 2;
-  if (std::strcmp(argv[1], "shortcut") == 0) return reportShortcut(argv[2]);
-  if (std::strcmp(argv[1], "attributes") == 0) {
-    if (GetFileAttributesA(argv[2]) == INVALID_FILE_ATTRIBUTES) return 1;
-    reportAttributes(argv[2]);
+int main() {
+  const std::vector<std::string> arguments = testing_support::argumentsInCodePage936();
+  if (arguments.size() != 2) return 2;
+  const std::string& command = arguments[0];
+  const std::string& subject = arguments[1];
+  if (command == "shortcut") return reportShortcut(subject);
+  if (command == "attributes") {
+    const std::wstring directory = wideOf(subject);
+    if (GetFileAttributesW(directory.c_str()) == INVALID_FILE_ATTRIBUTES) return 1;
+    reportAttributes(directory);
     return 0;
   }
-  if (std::strcmp(argv[1], "message") == 0) return reportMessage(argv[2]);
-  if (std::strcmp(argv[1], "parent") == 0) return reportParent(argv[2]);
-  if (std::strcmp(argv[1], "memory") == 0) return reportMemory(argv[2]);
+  if (command == "message") return reportMessage(subject);
+  if (command == "parent") return reportParent(subject.c_str());
+  if (command == "memory") return reportMemory(subject.c_str());
   return 2;
 }

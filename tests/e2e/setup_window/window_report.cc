@@ -5,7 +5,9 @@
 //
 // `window_report.exe`: the running window (enabled or not), then each control
 // by its id and name with its parent, visibility, place in its parent and OS
-// window text (the caption, code page 936), then the control with the focus.
+// window text (the caption, read through GetWindowTextW and turned into code
+// page 936, so it is what the system holds under any system code page), then
+// the control with the focus.
 //
 //   window enabled=1
 //   control 160117d2 name=pathLabel parent=window visible=1 rect=64,144,344,24 text=D:\Brisolan
@@ -25,6 +27,7 @@
 
 #include "app/setup_window.h"
 #include "platform/kinds.h"
+#include "support/wide_command_line.h"
 
 namespace {
 
@@ -45,14 +48,15 @@ BOOL CALLBACK reportControl(HWND control, LPARAM) {
   GetWindowRect(control, &rect);
   HWND parent = GetParent(control);
   MapWindowPoints(HWND_DESKTOP, parent, reinterpret_cast<POINT*>(&rect), 2);
-  char text[1024] = {};
-  GetWindowTextA(control, text, sizeof text);
+  wchar_t text[1024] = {};
+  GetWindowTextW(control, text, 1024);
   const char* parentName =
       parent == top ? "window" : nameOf(static_cast<std::uint32_t>(GetDlgCtrlID(parent)));
   auto id = static_cast<std::uint32_t>(GetDlgCtrlID(control));
   std::printf("control %08x name=%s parent=%s visible=%d rect=%ld,%ld,%ld,%ld text=%s\n",
               static_cast<unsigned>(id), nameOf(id), parentName, IsWindowVisible(control) ? 1 : 0,
-              rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top, text);
+              rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top,
+              testing_support::inCodePage936(text).c_str());
   return TRUE;
 }
 

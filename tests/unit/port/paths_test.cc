@@ -137,4 +137,37 @@ TEST_F(PortPaths, CurrentDirectoryFollowsTheAnsiBufferConvention) {
   EXPECT_STREQ(exact, buffer);
 }
 
+#ifdef _WIN32
+// The path alone is asked about, never searched for: '?' and '*' are no
+// patterns, so a path holding them names nothing, even where a search
+// would match an existing folder. (POSIX names may hold both.)
+TEST_F(PortPaths, AWildcardInAPathMatchesNothing) {
+  ASSERT_TRUE(os_.createDirectory(scratch_.child("folder").c_str()));
+  for (const char* name : {"f?lder", "folde?", "fold*", "*", "f?lder\\"}) {
+    EXPECT_FALSE(os_.pathExists(scratch_.child(name).c_str())) << name;
+    EXPECT_FALSE(os_.isLink(scratch_.child(name).c_str())) << name;
+  }
+  EXPECT_FALSE(os_.createDirectory(scratch_.child("new?").c_str()));
+  EXPECT_EQ(scratch_.entryCount(), 1);
+}
+
+// A current folder that code page 936 cannot name is a failure, not a path
+// with '?' in it.
+TEST_F(PortPaths, ACurrentFolderCodePage936CannotNameIsAFailure) {
+  const std::wstring hangul = L"\uD55C\uAE00";
+  wchar_t before[MAX_PATH] = {};
+  ASSERT_GT(::GetCurrentDirectoryW(MAX_PATH, before), 0u);
+  std::wstring folder(scratch_.path().begin(), scratch_.path().end());  // an ASCII path
+  folder += L"\\" + hangul;
+  ASSERT_TRUE(::CreateDirectoryW(folder.c_str(), nullptr));
+  ASSERT_TRUE(::SetCurrentDirectoryW(folder.c_str()));
+  char buffer[port::kMaxPath] = {};
+  const std::uint32_t length = os_.currentDirectory(buffer, sizeof buffer);
+  ::SetCurrentDirectoryW(before);
+  EXPECT_EQ(length, 0u) << buffer;
+  EXPECT_EQ(std::strchr(buffer, '?'), nullptr);
+  ::RemoveDirectoryW(folder.c_str());
+}
+#endif
+
 }  // namespace

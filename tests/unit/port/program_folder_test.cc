@@ -8,7 +8,7 @@
 namespace {
 
 TEST(ProgramFolder, IsThePathThroughItsLastSeparatorCharacter) {
-  // The test builds run with code page 936 as the system's code page:
+  // Paths are code page 936 whatever the system's code page:
   // "\x81\\" is one character whose trail byte is 0x5C.
   const struct {
     const char* label;

@@ -108,7 +108,7 @@ TEST_F(InstallCommandsTest, AShortcutIsSavedWithTheGivenFieldsOnly) {
   ASSERT_TRUE(SUCCEEDED(CoCreateInstance(CLSID_ShellLink, /*pUnkOuter=*/nullptr,
                                          CLSCTX_INPROC_SERVER, IID_IShellLinkA, link.outVoid())));
   ASSERT_TRUE(SUCCEEDED(link->QueryInterface(IID_IPersistFile, persist.outVoid())));
-  ASSERT_TRUE(SUCCEEDED(persist->Load(wideFromAnsi(file.c_str()).c_str(), STGM_READ)));
+  ASSERT_TRUE(SUCCEEDED(persist->Load(wideText(file.c_str()).c_str(), STGM_READ)));
   char text[MAX_PATH] = {};
   link->GetPath(text, sizeof text, /*pfd=*/nullptr, SLGP_RAWPATH);
   EXPECT_STREQ(text, target.c_str());

@@ -80,13 +80,13 @@ bool FakePlatform::isLink(const char* path) {
   return links_.count(path) != 0;
 }
 
-std::optional<std::string> FakePlatform::browseForFolder(const char* title) {
+platform::FolderChoice FakePlatform::browseForFolder(const char* title) {
   record(std::string("browseForFolder ") + title);
   if (dialogAnswers_.empty()) {
     ADD_FAILURE() << "the folder dialog opened more often than the test answers it";
-    return std::nullopt;
+    return {};
   }
-  std::optional<std::string> answer = dialogAnswers_.front();
+  platform::FolderChoice answer = dialogAnswers_.front();
   dialogAnswers_.pop_front();
   return answer;
 }

@@ -34,7 +34,15 @@ class FakePlatform final : public platform::Platform {
   }
 
   // ---- The folder dialog's answers, in order (none: Cancel) ----
-  void answerDialog(std::optional<std::string> answer) { dialogAnswers_.push_back(std::move(answer)); }
+  void answerDialog(std::optional<std::string> answer) {
+    using Outcome = platform::FolderChoice::Outcome;
+    dialogAnswers_.push_back(answer ? platform::FolderChoice{Outcome::kChosen, *answer}
+                                    : platform::FolderChoice{Outcome::kCancelled, ""});
+  }
+  // A folder whose path code page 936 cannot hold.
+  void answerDialogWithUnusableName() {
+    dialogAnswers_.push_back({platform::FolderChoice::Outcome::kNameUnusable, ""});
+  }
 
   // ---- The install commands' answers ----
   struct Script {
@@ -62,7 +70,7 @@ class FakePlatform final : public platform::Platform {
   bool createDirectory(const char* path) override;
   bool pathExists(const char* path) override;
   bool isLink(const char* path) override;
-  std::optional<std::string> browseForFolder(const char* title) override;
+  platform::FolderChoice browseForFolder(const char* title) override;
   bool delay(std::int32_t milliseconds) override;
   std::uint32_t tickCount() override { return clock_; }
   platform::ProgramFileCheck checkProgramFile() override;
@@ -94,7 +102,7 @@ class FakePlatform final : public platform::Platform {
   std::set<std::string> readOnlyDrives_;
   std::set<std::string> paths_;
   std::set<std::string> links_;
-  std::deque<std::optional<std::string>> dialogAnswers_;
+  std::deque<platform::FolderChoice> dialogAnswers_;
   std::vector<std::string> log_;
   std::optional<std::int32_t> exitCode_;
   int delays_ = 0;

@@ -8,6 +8,7 @@
 
 #include "app/flow/flow.h"
 #include "app/setup_window.h"
+#include "app/window_texts.h"
 #include "fake_platform.h"
 #include "platform/kinds.h"
 
@@ -102,6 +103,32 @@ TEST(BrowseHandlerWithFakePlatform, CancelKeepsTheInstallDirectoryAndClosesTheDi
     flow::onBrowseClicked(machine);
     EXPECT_EQ(machine.caption(kPathLabel, kCaption), kFallback);
     EXPECT_EQ(machine.log(), (Log{std::string("browseForFolder ") + kDialogTitle}));
+  }
+}
+
+TEST(BrowseHandlerWithFakePlatform, AFolderNameTheProgramCannotUseIsRefusedAndTheDialogOpensAgain) {
+  // Once refused and then cancelled: the install directory stays; refused,
+  // then a usable folder: that one is taken.
+  const std::string title = std::string("browseForFolder ") + kDialogTitle;
+  const std::string message = std::string("showMessage ") + texts::messageTitle + ": " +
+                              texts::unusableFolderText;
+  struct Case {
+    std::optional<std::string> second;
+    std::string directory;
+    Log calls;
+  };
+  const Case cases[] = {
+      {std::nullopt, kFallback, {title, message, title}},
+      {std::string("E:\\Apps"), "E:\\Apps", {title, message, title, "set 8 E:\\Apps"}},
+  };
+  for (const Case& c : cases) {
+    FakePlatform machine;
+    machine.window().set(kPathLabel, kCaption, platform::Value::ofText(kFallback));
+    machine.answerDialogWithUnusableName();
+    machine.answerDialog(c.second);
+    flow::onBrowseClicked(machine);
+    EXPECT_EQ(machine.caption(kPathLabel, kCaption), c.directory);
+    EXPECT_EQ(machine.log(), c.calls);
   }
 }
 
