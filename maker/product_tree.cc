@@ -12,6 +12,7 @@
 
 #include "maker/code_page_936.h"
 #include "maker/name_rules.h"
+#include "maker/text_path.h"
 #include "port/calendar.h"
 #include "port/port.h"
 
@@ -153,7 +154,7 @@ class TreeScan {
 
 bool scanProductTree(const std::string& root, std::vector<ArchiveItem>* items,
                      std::vector<std::string>* problems) {
-  const fs::path rootPath = fs::u8path(root);
+  const fs::path rootPath = pathOfText(root);
   std::error_code error;
   const fs::file_status status = fs::status(rootPath, error);
   if (!fs::is_directory(status)) {

@@ -15,7 +15,9 @@
 #include "maker/file_bytes.h"
 #include "maker/segment_builder.h"
 #include "maker/stub_writer.h"
+#include "maker/text_path.h"
 #include "port/port.h"
+#include "tools/setupkit/standard_output.h"
 #include "tools/setupkit/commands.h"
 #include "tools/setupkit/pack_progress.h"
 #include "tools/setupkit/product_input.h"
@@ -69,16 +71,16 @@ bool takeArguments(int argc, char** argv, BuildArguments* arguments) {
 // the same place).
 bool samePlace(const std::string& a, const std::string& b) {
   std::error_code error;
-  if (fs::equivalent(fs::u8path(a), fs::u8path(b), error)) return true;
-  const fs::path left = fs::weakly_canonical(fs::u8path(a), error);
+  if (fs::equivalent(maker::pathOfText(a), maker::pathOfText(b), error)) return true;
+  const fs::path left = fs::weakly_canonical(maker::pathOfText(a), error);
   if (error) return false;
-  const fs::path right = fs::weakly_canonical(fs::u8path(b), error);
+  const fs::path right = fs::weakly_canonical(maker::pathOfText(b), error);
   return !error && left == right;
 }
 
 // Prints "setupkit build: <message>" and gives false.
 bool fail(const std::string& message) {
-  std::fprintf(stderr, "setupkit build: %s\n", message.c_str());
+  printText(stderr, "setupkit build: %s\n", message.c_str());
   return false;
 }
 
@@ -91,7 +93,7 @@ bool productArchive(const BuildArguments& arguments, const std::string& partial,
   std::string error;
   std::error_code ignored;
   std::string checkedPath = arguments.product;
-  if (fs::is_directory(fs::u8path(arguments.product), ignored)) {
+  if (fs::is_directory(maker::pathOfText(arguments.product), ignored)) {
     std::vector<maker::ArchiveItem> items;
     if (!scanForPacking("build", arguments.product.c_str(), &items)) return false;
     const bool written =
@@ -156,7 +158,7 @@ int runBuild(int argc, char** argv) {
   }
   const double seconds =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  std::fprintf(stderr, "setupkit build: wrote %s (%zu bytes, the product %zu) in %.1f s\n",
+  printText(stderr, "setupkit build: wrote %s (%zu bytes, the product %zu) in %.1f s\n",
                output.c_str(), image.size(), archive.size(), seconds);
   return 0;
 }

@@ -21,18 +21,18 @@ unzip::ArchiveResult catInPieces(unzip::ArchiveHandle* archive, std::int32_t ind
   const bool sized = unzip::archiveGetEntry(archive, index, &entry) == unzip::ARC_OK;
   char* buffer = new (std::nothrow) char[piece];
   if (buffer == nullptr) {
-    std::fprintf(stderr, "setupkit cat: no memory for a %u-byte piece\n", unsigned{piece});
+    printText(stderr, "setupkit cat: no memory for a %u-byte piece\n", unsigned{piece});
     return unzip::ARC_BAD_ARGUMENT;
   }
   std::uint32_t remaining = entry.uncompressedSize;
   unzip::ArchiveResult code = unzip::ARC_OK;
   for (;;) {
     code = unzip::archiveExtractEntry(archive, index, buffer, piece, unzip::KIND_MEMORY);
-    std::fprintf(stderr, "%s\n", resultText(code).c_str());
+    printText(stderr, "%s\n", resultText(code).c_str());
     if (code != unzip::ARC_MORE_DATA) break;
     if (!sized) {
       // Without the entry's record the size of the last piece is unknown.
-      std::fprintf(stderr, "setupkit cat: entry %d has no readable record; stopped\n", index);
+      printText(stderr, "setupkit cat: entry %d has no readable record; stopped\n", index);
       code = unzip::ARC_ENTRY_CORRUPT;
       break;
     }
@@ -57,7 +57,7 @@ int runCat(int argc, char** argv) {
   OpenedArchive archive;
   unzip::ArchiveResult code = unzip::ARC_OK;
   if (!archive.open(arguments.positional[0], arguments.source, &code)) {
-    std::fprintf(stderr, "open failed %s\n", resultText(code).c_str());
+    printText(stderr, "open failed %s\n", resultText(code).c_str());
     return 2;
   }
   if (arguments.piece != 0) {
@@ -65,10 +65,10 @@ int runCat(int argc, char** argv) {
   } else {
     port::FileHandle output = standardOutputHandle();
     code = unzip::archiveExtractEntry(archive.handle(), index, &output, 0, unzip::KIND_HANDLE);
-    std::fprintf(stderr, "%s\n", resultText(code).c_str());
+    printText(stderr, "%s\n", resultText(code).c_str());
   }
   if (std::fflush(stdout) != 0) {
-    std::fprintf(stderr, "setupkit cat: cannot write standard output\n");
+    printText(stderr, "setupkit cat: cannot write standard output\n");
     return 1;
   }
   return code == unzip::ARC_OK ? 0 : 1;

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "maker/file_bytes.h"
+#include "tools/setupkit/standard_output.h"
 #include "tools/setupkit/commands.h"
 #include "tools/setupkit/product_input.h"
 
@@ -13,11 +14,11 @@ int runCheck(int argc, char** argv) {
   const std::string path = argv[0];
   std::string bytes, error;
   if (!maker::readFileBytes(path, &bytes, &error)) {
-    std::fprintf(stderr, "setupkit check: %s\n", error.c_str());
+    printText(stderr, "setupkit check: %s\n", error.c_str());
     return 1;
   }
   if (!checkArchiveBytes("check", path, bytes)) return 1;
-  std::printf("%s: ok\n", path.c_str());
+  printText(stdout, "%s: ok\n", path.c_str());
   return 0;
 }
 

@@ -1,5 +1,6 @@
 // setupkit extract: the extract operation with a console standing in for the
 // component platform. Every notification becomes one line on standard output.
+#include "tools/setupkit/standard_output.h"
 #include "tools/setupkit/cmd_extract.h"
 
 #include <cstdint>
@@ -34,7 +35,7 @@ class ConsoleComponentHost final : public zip_component::ComponentHost {
                                         std::int32_t argument) override {
     if (eventIndex != zip_component::kExtractProgressEvent) return {false, false, false};
     ++notifications_;
-    std::printf("progress %d\n", static_cast<int>(argument));
+    printText(stdout, "progress %d\n", static_cast<int>(argument));
     std::fflush(stdout);
     if (stopAt_ == 0) return {true, false, false};
     return {true, true, notifications_ != stopAt_};
@@ -85,10 +86,10 @@ int runExtract(int argc, char** argv) {
   zip_component::ExtractReport report;
   const std::int32_t result = zip_component::extractArchive(
       host, zip_component::ComponentReference{0, 0}, archive.c_str(), destination.c_str(), &report);
-  std::printf("result %d\n", static_cast<int>(result));
+  printText(stdout, "result %d\n", static_cast<int>(result));
   std::fflush(stdout);
   const std::string why = extractFailureLine(report, archive, destination);
-  if (!why.empty()) std::fprintf(stderr, "%s\n", why.c_str());
+  if (!why.empty()) printText(stderr, "%s\n", why.c_str());
   return exitCodeFor(result);
 }
 

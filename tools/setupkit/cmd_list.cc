@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <string>
 
+#include "tools/setupkit/standard_output.h"
 #include "tools/setupkit/archive_source.h"
 #include "tools/setupkit/commands.h"
 
@@ -22,7 +23,7 @@ std::string timeText(port::FileTime time) {
 }
 
 void printEntry(const unzip::ArchiveEntry& entry) {
-  std::printf("%" PRId32 "\t0x%02" PRIX32 "\t%" PRIu32 "\t%" PRIu32 "\t%s\t%s\t%s\t", entry.index,
+  printText(stdout, "%" PRId32 "\t0x%02" PRIX32 "\t%" PRIu32 "\t%" PRIu32 "\t%s\t%s\t%s\t", entry.index,
               entry.attributes, entry.uncompressedSize, entry.compressedSize,
               timeText(entry.modificationTime).c_str(), timeText(entry.accessTime).c_str(),
               timeText(entry.creationTime).c_str());
@@ -41,24 +42,24 @@ int runList(int argc, char** argv) {
   OpenedArchive archive;
   unzip::ArchiveResult code = unzip::ARC_OK;
   if (!archive.open(arguments.positional[0], arguments.source, &code)) {
-    std::printf("open failed %s\n", resultText(code).c_str());
+    printText(stdout, "open failed %s\n", resultText(code).c_str());
     return 2;
   }
   unzip::ArchiveEntry entry{};
   code = unzip::archiveGetEntry(archive.handle(), -1, &entry);
   if (code != unzip::ARC_OK) {
-    std::printf("end %s\n", resultText(code).c_str());
+    printText(stdout, "end %s\n", resultText(code).c_str());
     return 1;
   }
   const std::int32_t count = entry.index;
-  std::printf("entries %" PRId32 "\n", count);
+  printText(stdout, "entries %" PRId32 "\n", count);
   std::int32_t i = 0;
   for (;; ++i) {
     code = unzip::archiveGetEntry(archive.handle(), i, &entry);
     if (code != unzip::ARC_OK) break;
     printEntry(entry);
   }
-  std::printf("end %s\n", resultText(code).c_str());
+  printText(stdout, "end %s\n", resultText(code).c_str());
   return code == unzip::ARC_BAD_ARGUMENT && i == count ? 0 : 1;
 }
 

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "tools/setupkit/standard_output.h"
 #include "tools/setupkit/commands.h"
 #include "tools/setupkit/pack_progress.h"
 #include "tools/setupkit/product_input.h"
@@ -18,7 +19,7 @@ int runPack(int argc, char** argv) {
   // The scan would take an earlier archive there, or the one being
   // written, for a product file.
   if (liesInsideTree(archive, root)) {
-    std::fprintf(stderr,
+    printText(stderr,
                  "setupkit pack: %s lies inside %s, the tree being packed; write the archive "
                  "elsewhere; nothing was written\n",
                  archive, root);

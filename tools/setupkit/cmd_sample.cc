@@ -4,6 +4,7 @@
 
 #include "maker/file_bytes.h"
 #include "maker/sample_product.h"
+#include "tools/setupkit/standard_output.h"
 #include "tools/setupkit/commands.h"
 #include "tools/setupkit/pack_progress.h"
 
@@ -27,17 +28,17 @@ int runSample(int argc, char** argv) {
   if (programPath != nullptr) {
     std::string error;
     if (!maker::readFileBytes(programPath, &program, &error)) {
-      std::fprintf(stderr, "setupkit sample: %s\n", error.c_str());
+      printText(stderr, "setupkit sample: %s\n", error.c_str());
       return 1;
     }
     if (program.empty()) {
-      std::fprintf(stderr, "setupkit sample: %s is empty\n", programPath);
+      printText(stderr, "setupkit sample: %s is empty\n", programPath);
       return 1;
     }
-    std::fprintf(stderr, "setupkit sample: Bin/Kelvoro.exe from %s\n", programPath);
+    printText(stderr, "setupkit sample: Bin/Kelvoro.exe from %s\n", programPath);
   } else {
     program = maker::standInProgram();
-    std::fprintf(stderr,
+    printText(stderr,
                  "setupkit sample: no Windows build of Kelvoro.exe given (--program); "
                  "Bin/Kelvoro.exe is a STAND-IN text, not a program\n");
   }

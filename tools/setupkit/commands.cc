@@ -1,4 +1,5 @@
 // The table of setupkit's commands, in the order --help lists them.
+#include "tools/setupkit/standard_output.h"
 #include "tools/setupkit/commands.h"
 
 #include <cerrno>
@@ -35,7 +36,7 @@ const Command kCommands[] = {
 };
 
 int usageError(const Command& command) {
-  std::fprintf(stderr, "usage: setupkit %s %s\n", command.name, command.usage);
+  printText(stderr, "usage: setupkit %s %s\n", command.name, command.usage);
   return kExitUsage;
 }
 

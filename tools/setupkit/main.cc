@@ -2,33 +2,56 @@
 // through the same reader the setup program installs with.
 #include <cstdio>
 #include <cstring>
+#include <string>
+#include <vector>
 
+#include "tools/setupkit/command_line.h"
 #include "tools/setupkit/commands.h"
+#include "tools/setupkit/standard_output.h"
 
 namespace {
 
+using setupkit::printText;
+
 void printHelp(std::FILE* out) {
-  std::fprintf(out,
-               "setupkit %s: the maker's tool of Brisolan Setup\n"
-               "usage: setupkit <command> [arguments]\n"
-               "       setupkit --version | --help\n\ncommands:\n",
-               BRISOLAN_VERSION);
+  printText(out,
+            "setupkit %s: the maker's tool of Brisolan Setup\n"
+            "usage: setupkit <command> [arguments]\n"
+            "       setupkit --version | --help\n\ncommands:\n",
+            BRISOLAN_VERSION);
   for (const setupkit::Command* c = setupkit::kCommands; c->name != nullptr; ++c) {
-    std::fprintf(out, "  %s %s\n      %s\n", c->name, c->usage, c->summary);
+    printText(out, "  %s %s\n      %s\n", c->name, c->usage, c->summary);
   }
+  printText(out,
+            "\nMessages are UTF-8. setupkit.exe (Windows) writes them to a console in\n"
+            "Unicode and, when its output is redirected to a file or a pipe, as UTF-8;\n"
+            "it reads its arguments as Unicode and takes names and paths in code page\n"
+            "936 (GBK), so an argument with a character GBK lacks is refused.\n");
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
   setupkit::invokedAs = argv[0];
-  if (argc < 2) {
+  std::vector<std::string> arguments;
+  int bad = 0;
+  if (!setupkit::commandLineArguments(argc, argv, &arguments, &bad)) {
+    printText(stderr,
+              "setupkit: argument %d has a character that code page 936 (GBK) cannot hold\n",
+              bad);
+    return setupkit::kExitUsage;
+  }
+  std::vector<char*> words;
+  for (std::string& argument : arguments) words.push_back(argument.data());
+  words.push_back(nullptr);
+  const int count = static_cast<int>(arguments.size());
+  if (count < 1) {
     printHelp(stderr);
     return setupkit::kExitUsage;
   }
-  const char* word = argv[1];
+  const char* word = words[0];
   if (std::strcmp(word, "--version") == 0) {
-    std::printf("setupkit %s\n", BRISOLAN_VERSION);
+    printText(stdout, "setupkit %s\n", BRISOLAN_VERSION);
     return 0;
   }
   if (std::strcmp(word, "--help") == 0 || std::strcmp(word, "-h") == 0) {
@@ -36,8 +59,8 @@ int main(int argc, char** argv) {
     return 0;
   }
   for (const setupkit::Command* c = setupkit::kCommands; c->name != nullptr; ++c) {
-    if (std::strcmp(c->name, word) == 0) return c->run(argc - 2, argv + 2);
+    if (std::strcmp(c->name, word) == 0) return c->run(count - 1, words.data() + 1);
   }
-  std::fprintf(stderr, "setupkit: unknown command '%s' (see setupkit --help)\n", word);
+  printText(stderr, "setupkit: unknown command '%s' (see setupkit --help)\n", word);
   return setupkit::kExitUsage;
 }

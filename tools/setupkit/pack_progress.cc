@@ -1,5 +1,6 @@
 // The progress line: "packing N/M entries, X MB" after every tenth of the
 // entries, so a build log shows it too.
+#include "tools/setupkit/standard_output.h"
 #include "tools/setupkit/pack_progress.h"
 
 #include <chrono>
@@ -42,7 +43,7 @@ bool buildWithProgress(const char* command, const char* path,
     const std::size_t tenth = progress.entriesWritten * 10 / progress.entryCount;
     if (tenth == lastTenth && progress.entriesWritten != progress.entryCount) return;
     lastTenth = tenth;
-    std::fprintf(stderr, "setupkit %s: packing %zu/%zu entries, %.1f MB\n", command,
+    printText(stderr, "setupkit %s: packing %zu/%zu entries, %.1f MB\n", command,
                  progress.entriesWritten, progress.entryCount,
                  static_cast<double>(progress.bytesRead) / 1e6);
   };
@@ -57,13 +58,13 @@ int packWithProgress(const char* command, const char* archivePath,
   if (!buildWithProgress(command, partial.c_str(), items, pack, &error) ||
       !replaceFile(partial, archivePath, &error)) {
     port::current().deleteFile(partial.c_str());
-    std::fprintf(stderr, "setupkit %s: %s; %s is left as it was\n", command, error.c_str(),
+    printText(stderr, "setupkit %s: %s; %s is left as it was\n", command, error.c_str(),
                  archivePath);
     return 1;
   }
   const double seconds =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  std::fprintf(stderr, "setupkit %s: wrote %s (%zu entries) in %.1f s\n", command, archivePath,
+  printText(stderr, "setupkit %s: wrote %s (%zu entries) in %.1f s\n", command, archivePath,
                items.size(), seconds);
   return 0;
 }

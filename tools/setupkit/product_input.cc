@@ -1,5 +1,6 @@
 // Scanning a product tree and checking an archive, with their messages
 // (see product_input.h).
+#include "tools/setupkit/standard_output.h"
 #include "tools/setupkit/product_input.h"
 
 #include <algorithm>
@@ -9,6 +10,7 @@
 
 #include "maker/archive_check.h"
 #include "maker/product_tree.h"
+#include "maker/text_path.h"
 #include "tools/setupkit/reader_pass.h"
 
 namespace setupkit {
@@ -16,10 +18,10 @@ namespace setupkit {
 bool liesInsideTree(const char* path, const char* root) {
   namespace fs = std::filesystem;
   std::error_code error;
-  fs::path tree = fs::weakly_canonical(fs::u8path(root), error);
+  fs::path tree = fs::weakly_canonical(maker::pathOfText(root), error);
   if (error) return false;
   if (!tree.has_filename()) tree = tree.parent_path();  // "dir/" names dir
-  const fs::path file = fs::weakly_canonical(fs::u8path(path), error);
+  const fs::path file = fs::weakly_canonical(maker::pathOfText(path), error);
   if (error) return false;
   return std::mismatch(tree.begin(), tree.end(), file.begin(), file.end()).first == tree.end();
 }
@@ -29,9 +31,9 @@ bool scanForPacking(const char* command, const char* root,
   std::vector<std::string> problems;
   if (maker::scanProductTree(root, items, &problems)) return true;
   for (const std::string& problem : problems) {
-    std::fprintf(stderr, "setupkit %s: %s\n", command, problem.c_str());
+    printText(stderr, "setupkit %s: %s\n", command, problem.c_str());
   }
-  std::fprintf(stderr, "setupkit %s: %s cannot be packed; nothing was written\n", command, root);
+  printText(stderr, "setupkit %s: %s cannot be packed; nothing was written\n", command, root);
   return false;
 }
 
@@ -43,8 +45,8 @@ bool checkArchiveBytes(const char* command, const std::string& path, const std::
   // own, reported all the same.
   if (failures.empty()) failures = readerRefusals(bytes);
   if (failures.empty()) return true;
-  for (const std::string& failure : failures) std::printf("%s: %s\n", path.c_str(), failure.c_str());
-  std::fprintf(stderr,
+  for (const std::string& failure : failures) printText(stdout, "%s: %s\n", path.c_str(), failure.c_str());
+  printText(stderr,
                "setupkit %s: %s fails %zu propert%s; the setup program cannot carry it "
                "(setupkit pack DIR ARCHIVE makes one that it can)\n",
                command, path.c_str(), failures.size(), failures.size() == 1 ? "y" : "ies");

@@ -1,4 +1,4 @@
-// setupkit's own folder on Windows: the port's, from GetModuleFileNameA.
+// setupkit's own folder on Windows: the port's (GetModuleFileNameW, in code page 936).
 #include "port/program_folder.h"
 #include "tools/setupkit/program_folder.h"
 
