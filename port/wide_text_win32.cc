@@ -13,9 +13,9 @@ namespace {
 
 constexpr UINT kCodePage = 936;
 
-// A lead byte at the very end is refused here as well: the system's
-// refusal of it under MB_ERR_INVALID_CHARS is not the same on every
-// implementation of the call.
+// A lead byte at the very end is refused here as well: what
+// MB_ERR_INVALID_CHARS does with a lead byte that the text cuts off is not
+// documented for double-byte code pages.
 bool endsInLoneLeadByte(std::string_view text) {
   std::size_t at = 0;
   while (at < text.size()) {

@@ -22,6 +22,7 @@ import os
 import re
 import shutil
 import subprocess
+import tempfile
 import time
 from collections import Counter
 from pathlib import Path
@@ -38,6 +39,7 @@ ARCHIVE = Path(os.environ.get("BRISOLAN_PRODUCT_ARCHIVE", "build/win32/payload/s
 SCREENS = Path(os.environ.get("BRISOLAN_LOCALE_SCREENS", "build/win32/locale-screens"))
 WINDOW_TEXTS = Path(__file__).resolve().parents[3] / "app" / "window_texts.txt"
 SCREEN_NAMES = ("choose-location", "installing", "finished")
+HOST_SETUPKIT = Path(os.environ.get("BRISOLAN_HOST_SETUPKIT", "build/win32/host-tools/bin/setupkit"))
 
 # A folder with a Hangul name on the desktop: the folder dialog lists the
 # desktop's folders after its own items (My Computer, the documents, ...),
@@ -230,6 +232,45 @@ class LocaleTest(E2ETest):
         b = rgb_pixels(chinese, (0, 0, width, height))
         differing = [(x, y) for x, y in outside(skipped, width, height) if a[y][x] != b[y][x]]
         self.assertEqual(differing[:10], [], f"{len(differing)} pixels differ from {chinese}")
+
+    def test_setupkit_exe_packs_and_builds_chinese_names_as_the_linux_setupkit(self):
+        # A tree in a folder with a Chinese name, Chinese names inside,
+        # whole-second times (Wine hands sub-second times back cut).
+        folder = Path(tempfile.mkdtemp(prefix="brisolan-locale-kit."))
+        self.addCleanup(shutil.rmtree, folder, True)
+        tree = folder / "我的产品"
+        files = {"Bin/Kelvoro.exe": (self.session.bin / "Kelvoro.exe").read_bytes(),
+                 "Docs/说明文档.txt": "请先阅读".encode("utf-8"), "资源/图/龙.dat": bytes(range(256))}
+        for name, content in files.items():
+            (tree / name).parent.mkdir(parents=True, exist_ok=True)
+            (tree / name).write_bytes(content)
+        for path in [tree, *tree.rglob("*")]:
+            os.utime(path, (1700000000, 1700000000))
+        stub = self.session.bin / "BrisolanSetup-stub.exe"
+        win = lambda path: self.session.windows_path(path)  # noqa: E731
+        for command, linux_args, windows_args in (
+                ("pack", [tree, folder / "linux.zip"], [win(tree), win(folder) + "\\windows.zip"]),
+                ("build", [tree, "-o", folder / "linux.exe", "--stub", stub],
+                 [win(tree), "-o", win(folder) + "\\windows.exe", "--stub", win(stub)])):
+            linux = subprocess.run([HOST_SETUPKIT, command, *map(str, linux_args)],
+                                   capture_output=True, timeout=120)
+            self.assertEqual(linux.returncode, 0, linux.stderr.decode())
+            windows = self.session.run(self.session.bin / "setupkit.exe", command, *windows_args,
+                                       timeout=120)
+            self.assertEqual(windows.code, 0, windows.stderr.decode("utf-8", "replace"))
+        self.assertEqual((folder / "windows.zip").read_bytes(), (folder / "linux.zip").read_bytes())
+        self.assertEqual((folder / "windows.exe").read_bytes(), (folder / "linux.exe").read_bytes())
+
+        # A name GBK cannot hold: refused, the tree's name UTF-8 in the
+        # redirected message. (The folder's path comes from the command line
+        # in code page 936 and is printed as it is: not UTF-8 yet.)
+        (tree / "한.txt").write_bytes(b"x")
+        refused = self.session.run(self.session.bin / "setupkit.exe", "pack", win(tree),
+                                   win(folder) + "\\refused.zip")
+        self.assertNotEqual(refused.code, 0)
+        self.assertIn("한.txt: the name has no code page 936 (GBK) form",
+                      refused.stderr.decode("utf-8", "replace"))
+        self.assertFalse((folder / "refused.zip").exists())
 
     def table_rect(self, control: str):
         return window_table(self.session)[control].rect
