@@ -20,7 +20,7 @@ bool isLoaded = false;
 }  // namespace
 
 bool loadImageConstants() {
-  const auto* base = reinterpret_cast<const std::uint8_t*>(GetModuleHandleA(nullptr));
+  const auto* base = reinterpret_cast<const std::uint8_t*>(GetModuleHandleW(nullptr));
   image::PeHeaders headers;
   std::string reason;
   if (!image::readPeHeaders({base, kHeaderPage}, &headers, &reason)) return false;

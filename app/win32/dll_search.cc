@@ -15,7 +15,7 @@ constexpr DWORD kSearchSystem32 = 0x00000800;  // LOAD_LIBRARY_SEARCH_SYSTEM32
 }  // namespace
 
 bool restrictDllSearchToSystem32() {
-  HMODULE kernel = GetModuleHandleA("kernel32.dll");
+  HMODULE kernel = GetModuleHandleW(L"kernel32.dll");
   if (kernel == nullptr) return false;
   FARPROC found = GetProcAddress(kernel, "SetDefaultDllDirectories");
   if (found == nullptr) return false;

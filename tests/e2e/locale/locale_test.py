@@ -5,6 +5,8 @@ of that locale, shows, installs and names what it does under Chinese. One
 install run to the end checks:
 
 - the captions read back through GetWindowTextW are the window's texts;
+- the program started from a folder with a Hangul name installs all the
+  same (its own file is checked through its short path);
 - a folder with a Hangul name chosen in the folder dialog gives the
   unusable-name message (read back through the wide calls), the dialog
   again, and no path with '?';
@@ -46,6 +48,7 @@ HOST_SETUPKIT = Path(os.environ.get("BRISOLAN_HOST_SETUPKIT", "build/win32/host-
 # whose names and order change with the locale, so it is the tree's last.
 HANGUL = "한글"
 TO_HANGUL = ("End",)
+OWN_FOLDER = "내 다운로드"  # where the setup program is started from
 
 
 def window_text(name: str) -> str:
@@ -137,7 +140,13 @@ class LocaleTest(E2ETest):
         shutil.rmtree(screens, ignore_errors=True)
         captions = {}
 
-        run = SetupRun.start(self.session, starter=self.start)
+        # Started from a folder whose name code page 936 cannot hold, as from
+        # a Korean user's downloads: its own folder and file still serve.
+        downloads = self.session.user_folder() / "Downloads" / OWN_FOLDER
+        downloads.mkdir(parents=True, exist_ok=True)
+        self.addCleanup(shutil.rmtree, downloads, True)
+        program = shutil.copy(self.session.bin / PROGRAM, downloads / PROGRAM)
+        run = SetupRun.start(self.session, starter=self.start, program=program)
         self.assertEqual(run.install_directory(), FALLBACK)
         report = run.controls()
         for control, text in (("titleLabel", "titleCaption"), ("hintLabel", "hintCaption"),
