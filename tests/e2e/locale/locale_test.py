@@ -37,7 +37,7 @@ from wine_harness import CONVERT, E2ETest
 LOCALE = os.environ.get("BRISOLAN_WINE_LOCALE", "zh_CN.UTF-8")
 CHINESE = "zh_CN.UTF-8"
 CODE_PAGES = {"zh_CN.UTF-8": 936, "en_US.UTF-8": 1252, "ja_JP.UTF-8": 932}
-ARCHIVE = Path(os.environ.get("BRISOLAN_PRODUCT_ARCHIVE", "build/win32/payload/sample-product.zip"))
+ARCHIVE = Path(os.environ.get("BRISOLAN_PRODUCT_ARCHIVE", "build/win32/maker/sample-product.zip"))
 SCREENS = Path(os.environ.get("BRISOLAN_LOCALE_SCREENS", "build/win32/locale-screens"))
 WINDOW_TEXTS = Path(__file__).resolve().parents[3] / "app" / "window_texts.txt"
 SCREEN_NAMES = ("choose-location", "installing", "finished")
