@@ -7,6 +7,7 @@
 
 #include "port/characters.h"
 #include "port/port.h"
+#include "port/undo_folder.h"
 
 namespace maker {
 namespace {
@@ -50,6 +51,9 @@ const char* nameProblem(const std::string& name) {
     if (component == "." || component == "..") return "the name has a '.' or '..' component";
     if (port::isDeviceName(component.data(), component.size())) {
       return "the name has a component Windows opens as a device (CON, PRN, AUX, NUL, COM1, ...)";
+    }
+    if (start == 0 && port::isUndoFolderName(component.data(), component.size())) {
+      return "the name begins with Setup.undo, the folder the setup keeps replaced files in";
     }
     start = slash + 1;
   }

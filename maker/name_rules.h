@@ -22,7 +22,8 @@ inline constexpr std::size_t kMaxNameLength = port::kMaxPath - 1 - kFallbackDire
 // double-byte character, since the extraction splits paths by bytes; no
 // control character, colon, or character Windows refuses in names
 // (< > " | ? *); no leading '/'; no empty, "." or ".." component, and none
-// that Windows opens as a device (port::isDeviceName).
+// that Windows opens as a device (port::isDeviceName); a first component
+// that is the setup's undo folder (port/undo_folder.h) in any letter case.
 const char* nameProblem(const std::string& name);
 
 // The name with ASCII letters in lower case, double-byte characters as they

@@ -10,13 +10,15 @@
 //
 // Sections: addresses; outcomes of the install commands; the interface
 // (properties, waiting, file commands, the shell, processes, components,
-// messages, ending).
+// the install transaction, messages, ending).
 #pragma once
 
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
+#include "platform/install_transaction.h"
 #include "platform/value.h"
 #include "zip_component/component_host.h"
 
@@ -180,6 +182,15 @@ class Platform : public zip_component::ComponentHost {
   // on `component`, through the component services above.
   virtual ExtractOutcome extractArchive(ComponentReference component, const char* archivePath,
                                         const char* destination) = 0;
+
+  // The install transaction (platform/install_transaction.h), one at a
+  // time: begun before the archive file `archiveFile` is written and the
+  // archive unpacked into `destination`, then committed, or rolled back
+  // after a failure, which gives the paths that could not be put back.
+  virtual InstallBegin beginInstall(const char* destination, const char* archiveFile,
+                                    const std::uint8_t* byteBlock) = 0;
+  virtual bool commitInstall() = 0;
+  virtual std::vector<std::string> rollBackInstall() = 0;
 
   // Messages.
   // Shows a message box with an error icon and an OK button, owned by the

@@ -39,7 +39,10 @@ void FaultPort::markLink(const std::string& path) {
   markedLinks_.push_back(withoutTrailingSeparator(path));
 }
 
-void FaultPort::clearFaults() { plans_.fill(Plan{}); }
+void FaultPort::clearFaults() {
+  plans_.fill(Plan{});
+  endAfter_ = 0;
+}
 
 std::uint32_t FaultPort::calls(CallKind kind) const { return counts_[indexOf(kind)]; }
 
@@ -62,6 +65,10 @@ std::uint32_t FaultPort::defaultError(CallKind kind) {
     case CallKind::kDuplicate:
     case CallKind::kAllocate:
       return kErrorNotEnoughMemory;
+    case CallKind::kMoveFile:
+      return kErrorSharingViolation;  // another program has the file open
+    case CallKind::kRemoveDirectory:
+      return kErrorDirectoryNotEmpty;
     case CallKind::kCreateForWrite:
     case CallKind::kSetFileTimes:
     case CallKind::kCreateDirectory:
@@ -77,10 +84,12 @@ std::uint32_t FaultPort::defaultError(CallKind kind) {
 bool FaultPort::countAndCheck(CallKind kind) {
   const std::uint32_t number = ++counts_[indexOf(kind)];
   const Plan& plan = plans_[indexOf(kind)];
-  const bool fails =
-      plan.failAt != 0 && (number == plan.failAt || (plan.failAfter && number > plan.failAt));
+  ++totalCalls_;
+  const bool ended = endAfter_ != 0 && totalCalls_ > endAfter_;
+  const bool fails = ended || (plan.failAt != 0 &&
+                               (number == plan.failAt || (plan.failAfter && number > plan.failAt)));
   if (fails) {
-    injectedError_ = plan.error;
+    injectedError_ = ended ? defaultError(kind) : plan.error;
     lastFailureInjected_ = true;
   }
   return fails;
@@ -216,6 +225,20 @@ bool FaultPort::setAttributes(const char* path, std::uint32_t attributes) {
 bool FaultPort::deleteFile(const char* path) {
   if (countAndCheck(CallKind::kDeleteFile)) return false;
   const bool ok = inner_.deleteFile(path);
+  forwarded(!ok);
+  return ok;
+}
+
+bool FaultPort::moveFile(const char* from, const char* to) {
+  if (countAndCheck(CallKind::kMoveFile)) return false;
+  const bool ok = inner_.moveFile(from, to);
+  forwarded(!ok);
+  return ok;
+}
+
+bool FaultPort::removeDirectory(const char* path) {
+  if (countAndCheck(CallKind::kRemoveDirectory)) return false;
+  const bool ok = inner_.removeDirectory(path);
   forwarded(!ok);
   return ok;
 }

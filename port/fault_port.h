@@ -35,6 +35,8 @@ enum class CallKind : std::uint8_t {
   kCreateDirectory,
   kSetAttributes,
   kDeleteFile,
+  kMoveFile,
+  kRemoveDirectory,
   kCurrentDirectory,
   kAllocate,
   kCount,  // number of kinds, not a kind
@@ -58,10 +60,18 @@ class FaultPort final : public Port {
   // there; the wrapped port is not asked. Real links still answer true.
   void markLink(const std::string& path);
 
-  // Drops every planned failure and shortening; counts and marked links stay.
+  // Stands for a program ended in the middle: every call after the first
+  // `calls` calls of all kinds fails without reaching the wrapped port (a
+  // close still releases its handle, as the system does for an ended
+  // program). 0 turns it off.
+  void endAfter(std::uint32_t calls) { endAfter_ = calls; }
+
+  // Drops every planned failure and shortening, and the end; counts and
+  // marked links stay.
   void clearFaults();
 
   std::uint32_t calls(CallKind kind) const;
+  std::uint32_t totalCalls() const { return totalCalls_; }
 
   // Handles opened, created or duplicated through this port and not closed.
   std::size_t openHandleCount() const { return openHandles_.size(); }
@@ -91,6 +101,8 @@ class FaultPort final : public Port {
   bool createDirectory(const char* path) override;
   bool setAttributes(const char* path, std::uint32_t attributes) override;
   bool deleteFile(const char* path) override;
+  bool moveFile(const char* from, const char* to) override;
+  bool removeDirectory(const char* path) override;
   std::uint32_t currentDirectory(char* buffer, std::uint32_t size) override;
   void* allocate(std::size_t size) override;
   void release(void* block) override;
@@ -120,6 +132,8 @@ class FaultPort final : public Port {
   std::vector<FileHandle> openHandles_;
   std::vector<std::string> markedLinks_;  // without a trailing '\'
   std::size_t liveAllocations_ = 0;
+  std::uint32_t totalCalls_ = 0;
+  std::uint32_t endAfter_ = 0;
   std::uint32_t injectedError_ = 0;
   bool lastFailureInjected_ = false;
 };

@@ -61,6 +61,8 @@ inline constexpr std::uint32_t kErrorInvalidParameter = 87; // ERROR_INVALID_PAR
 inline constexpr std::uint32_t kErrorDiskFull = 112;        // ERROR_DISK_FULL
 inline constexpr std::uint32_t kErrorNegativeSeek = 131;    // ERROR_NEGATIVE_SEEK
 inline constexpr std::uint32_t kErrorAlreadyExists = 183;   // ERROR_ALREADY_EXISTS
+inline constexpr std::uint32_t kErrorSharingViolation = 32; // ERROR_SHARING_VIOLATION
+inline constexpr std::uint32_t kErrorDirectoryNotEmpty = 145; // ERROR_DIR_NOT_EMPTY
 #else
 inline constexpr std::uint32_t kErrorFileNotFound = ENOENT;
 inline constexpr std::uint32_t kErrorPathNotFound = ENOENT;
@@ -73,6 +75,8 @@ inline constexpr std::uint32_t kErrorInvalidParameter = EINVAL;
 inline constexpr std::uint32_t kErrorDiskFull = ENOSPC;
 inline constexpr std::uint32_t kErrorNegativeSeek = EINVAL;
 inline constexpr std::uint32_t kErrorAlreadyExists = EEXIST;
+inline constexpr std::uint32_t kErrorSharingViolation = EBUSY;
+inline constexpr std::uint32_t kErrorDirectoryNotEmpty = ENOTEMPTY;
 #endif
 
 // ---- The interface -----------------------------------------------------------
@@ -160,6 +164,18 @@ class Port {
   // Deletes one file (DeleteFileW). False when there is none, for a
   // directory and for a read-only file.
   virtual bool deleteFile(const char* path) = 0;
+
+  // Gives a file or a directory the name `to` on the same volume, keeping
+  // its bytes, attributes and times (MoveFileExA without flags: never a
+  // copy). False when anything exists at `to` or its parent is missing, when
+  // `to` is on another volume, and on Windows for a file that another
+  // program holds open without sharing deletion (POSIX shares everything).
+  // A read-only file can be moved.
+  virtual bool moveFile(const char* from, const char* to) = 0;
+
+  // Removes an empty directory (RemoveDirectoryA). False when it holds
+  // anything, is missing or is a file.
+  virtual bool removeDirectory(const char* path) = 0;
 
   // Copies the current directory into `buffer` of `size` bytes, NUL-terminated,
   // with GetCurrentDirectoryA's kind of result: the length without the

@@ -14,7 +14,7 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdio>
+#include <cstdio>  // renameat2, RENAME_NOREPLACE
 #include <cstdlib>
 #include <cstring>
 
@@ -252,6 +252,29 @@ class PosixPort final : public Port {
     if (S_ISDIR(info.st_mode)) return fail(EISDIR);
     if (S_ISREG(info.st_mode) && !hasWriteBits(info.st_mode)) return fail(EACCES);
     if (::unlink(native.get()) != 0) return fail(errno);
+    return true;
+  }
+
+  bool moveFile(const char* from, const char* to) override {
+    const NativePath source(from);
+    const NativePath target(to);
+    if (!source.ok() || !target.ok()) return fail(ENAMETOOLONG);
+    // rename() replaces what is at the target; MoveFileExA without flags
+    // does not. A file system without RENAME_NOREPLACE is asked first.
+    if (::renameat2(AT_FDCWD, source.get(), AT_FDCWD, target.get(), RENAME_NOREPLACE) == 0) {
+      return true;
+    }
+    if (errno != EINVAL && errno != ENOSYS) return fail(errno);
+    struct stat info {};
+    if (::lstat(target.get(), &info) == 0) return fail(EEXIST);
+    if (::rename(source.get(), target.get()) != 0) return fail(errno);
+    return true;
+  }
+
+  bool removeDirectory(const char* path) override {
+    const NativePath native(path);
+    if (!native.ok()) return fail(ENAMETOOLONG);
+    if (::rmdir(native.get()) != 0) return fail(errno);
     return true;
   }
 

@@ -255,6 +255,16 @@ class Win32Port final : public Port {
     return ::DeleteFileW(wide.c_str()) ? true : fail();
   }
 
+  bool moveFile(const char* from, const char* to) override {
+    // Without MOVEFILE_COPY_ALLOWED a move to another volume fails rather
+    // than copying; without MOVEFILE_REPLACE_EXISTING nothing is replaced.
+    return ::MoveFileExA(from, to, /*dwFlags=*/0) ? true : fail();
+  }
+
+  bool removeDirectory(const char* path) override {
+    return ::RemoveDirectoryA(path) ? true : fail();
+  }
+
   std::uint32_t currentDirectory(char* buffer, std::uint32_t size) override {
     // The folder in code page 936; one that code page 936 cannot name is a
     // failure, never a path with '?' in it.

@@ -33,11 +33,15 @@ void onCloseClicked(platform::Platform& platform);
 // header records (a damaged file: one message, the choose-location screen
 // back, nothing written), then, when the install directory exists, is
 // reached through no link (junction or symbolic link) and holds no linked
-// "Setup.zip", and its drive has room, the archive written to D +
-// "\Setup.zip" and unpacked into D + "\", then the progress animation. When
-// the directory is missing or linked, the room short, the write or the
-// unpacking failed, it deletes the archive file it wrote, goes back to the
-// choose-location screen (progressBar at width 0) and shows one message.
+// "Setup.zip", and its drive has room, the install transaction begun, the
+// archive written to D + "\Setup.zip" and unpacked into D + "\", the
+// transaction committed, then the progress animation. When the directory
+// is missing or linked or the room short, nothing is written; when the
+// transaction cannot begin, or the write, the unpacking or the commit
+// fails, it is rolled back. Either way it goes back to the choose-location
+// screen (progressBar at width 0) and shows one message, which after a
+// rollback says that nothing was changed or names what could not be put
+// back.
 void onInstallClicked(platform::Platform& platform);
 
 // The progress animation: from progressBar's width, 100 ms wait then width

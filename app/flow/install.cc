@@ -1,12 +1,14 @@
 // The install handler: the installing screen, a second's wait (inside which
 // the program's own file is checked against its recorded checksum), then the
-// archive written to D + "\Setup.zip" and unpacked into D + "\". A failure
-// does not lead to the finished screen: the archive file this run wrote is
-// deleted, the choose-location screen comes back and one message names the
-// step, the path and the system's reason. Before writing, the install
-// directory must exist, be reached through no link and hold no linked
-// archive file, and its drive must have room for the archive and the
-// unpacked product.
+// archive written to D + "\Setup.zip" and unpacked into D + "\" inside the
+// platform's install transaction. A failure does not lead to the finished
+// screen: the transaction is rolled back (the install directory is as it
+// was before the click: what this run created is gone, what it replaced is
+// back), the choose-location screen comes back and one message names the
+// step, the path, the system's reason and what the undo did. Before writing,
+// the install directory must exist, be reached through no link and hold no
+// linked archive file, and its drive must have room for the archive and the
+// unpacked product beside the files it replaces.
 #include <optional>
 #include <string>
 
@@ -16,6 +18,7 @@
 #include "app/flow/messages.h"
 #include "app/window_texts.h"
 #include "port/links_on_path.h"
+#include "port/undo_folder.h"
 #include "segment/constants_segment.h"
 
 namespace app::flow {
@@ -87,19 +90,31 @@ void onInstallClicked(platform::Platform& platform) {
     giveUp(platform, *problem);
     return;
   }
-  platform::WriteOutcome write = platform.writeToFile(archiveFile.c_str(), constants.payloadArchive);
-  if (!write.written) {
-    if (write.fileTouched) platform.deleteFile(archiveFile.c_str());
-    giveUp(platform, writeFailedMessage(archiveFile, write.reason));
+  // From here on a failure undoes the install: the directory is left as it
+  // was before the click.
+  const std::string destination = installDirectory(platform) + constants.separator;
+  const platform::InstallBegin begun = platform.beginInstall(
+      destination.c_str(), archiveFile.c_str(), constants.payloadArchive);
+  if (begun.failure != platform::BeginFailure::kNone) {
+    giveUp(platform, beginFailedMessage(begun));
     return;
   }
-  const std::string destination = installDirectory(platform) + constants.separator;
+  platform::WriteOutcome write = platform.writeToFile(archiveFile.c_str(), constants.payloadArchive);
+  if (!write.written) {
+    giveUp(platform, writeFailedMessage(archiveFile, write.reason, undoNote(platform.rollBackInstall())));
+    return;
+  }
   platform::ExtractOutcome unpack = platform.extractArchive(
       {kSetupWindowId, kZipComponent}, archiveFile.c_str(), destination.c_str());
   if (unpack.result != 1) {
-    platform.deleteFile(archiveFile.c_str());
-    giveUp(platform, unpack.link.empty() ? unpackFailedMessage(archiveFile, unpack.reason)
-                                         : linkMessage(unpack.link));
+    const std::string note = undoNote(platform.rollBackInstall());
+    giveUp(platform, unpack.link.empty() ? unpackFailedMessage(archiveFile, unpack.reason, note)
+                                         : linkMessage(unpack.link, note));
+    return;
+  }
+  if (!platform.commitInstall()) {
+    giveUp(platform, commitFailedMessage(destination + port::kUndoFolderName,
+                                         undoNote(platform.rollBackInstall())));
     return;
   }
   runProgressAnimation(platform);

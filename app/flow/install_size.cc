@@ -2,6 +2,8 @@
 // archive where the image holds it.
 #include "app/flow/install_size.h"
 
+#include <cstring>
+
 #include "port/port.h"
 #include "unzip/archive.h"
 
@@ -12,14 +14,18 @@ std::uint64_t bytesNeededToInstall(const segment::ByteBlockView& archive) {
   unzip::ArchiveHandle* handle = unzip::archiveOpen(
       archive.bytes, static_cast<std::uint32_t>(archive.count), unzip::KIND_MEMORY);
   if (handle == nullptr) return needed;
+  // The undo folder and its list, as long as when every file is replaced
+  // ("Setup.zip" and each file's name, each with its NUL).
+  std::uint64_t listBytes = 10;
   unzip::ArchiveEntry entry{};
   for (std::int32_t index = 0;
        unzip::archiveGetEntry(handle, index, &entry) == unzip::ARC_OK; ++index) {
     const bool directory = (entry.attributes & port::kAttrDirectory) != 0;
     needed += directory ? onDisk(1) : onDisk(entry.uncompressedSize);
+    if (!directory) listBytes += std::strlen(entry.name) + 1;
   }
   unzip::archiveClose(handle);
-  return needed;
+  return needed + onDisk(1) + onDisk(listBytes);
 }
 
 }  // namespace app::flow

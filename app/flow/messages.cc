@@ -6,11 +6,15 @@ namespace app::flow {
 namespace {
 
 constexpr std::uint64_t kMiB = 1024 * 1024;
+constexpr std::size_t kPathsNamed = 5;  // paths a message lists before "and n more"
 
-std::string failedStep(const char* step, const std::string& path, const std::string& reason) {
+std::string failedStep(const char* step, const std::string& path, const std::string& reason,
+                       const std::string& note = "") {
   std::string text = std::string(step) + "\n" + path + "\n";
   if (!reason.empty()) text += reason + "\n";
-  return text + "\n" + texts::chooseAnotherText;
+  text += "\n";
+  if (!note.empty()) text += note + "\n\n";
+  return text + texts::chooseAnotherText;
 }
 
 }  // namespace
@@ -29,16 +33,53 @@ std::string noRoomMessage(const std::string& directory, std::uint64_t needed,
   return failedStep(texts::noRoomText, directory, figures);
 }
 
-std::string linkMessage(const std::string& link) {
-  return failedStep(texts::linkText, link, texts::linkHintText);
+std::string undoNote(const std::vector<std::string>& notRestored) {
+  if (notRestored.empty()) return texts::nothingChangedText;
+  std::string text = texts::notRestoredText;
+  for (std::size_t i = 0; i < notRestored.size() && i < kPathsNamed; ++i) {
+    text += "\n" + notRestored[i];
+  }
+  if (notRestored.size() > kPathsNamed) {
+    text += std::string("\n") + texts::moreNotRestoredText +
+            std::to_string(notRestored.size() - kPathsNamed) + texts::moreEndText;
+  }
+  return text;
 }
 
-std::string writeFailedMessage(const std::string& archiveFile, const std::string& reason) {
-  return failedStep(texts::writeFailedText, archiveFile, reason);
+std::string linkMessage(const std::string& link, const std::string& note) {
+  return failedStep(texts::linkText, link, texts::linkHintText, note);
 }
 
-std::string unpackFailedMessage(const std::string& archiveFile, const std::string& reason) {
-  return failedStep(texts::unpackFailedText, archiveFile, reason);
+std::string writeFailedMessage(const std::string& archiveFile, const std::string& reason,
+                               const std::string& note) {
+  return failedStep(texts::writeFailedText, archiveFile, reason, note);
+}
+
+std::string unpackFailedMessage(const std::string& archiveFile, const std::string& reason,
+                                const std::string& note) {
+  return failedStep(texts::unpackFailedText, archiveFile, reason, note);
+}
+
+std::string beginFailedMessage(const platform::InstallBegin& begun) {
+  const std::string note = undoNote(begun.notRestored);
+  switch (begun.failure) {
+    case platform::BeginFailure::kLinkInTheWay:
+      return linkMessage(begun.path, note);
+    case platform::BeginFailure::kLeftoverNotCleared:
+      return failedStep(texts::leftoverText, begun.path, begun.reason, note);
+    case platform::BeginFailure::kUndoFolderNotMade:
+      return failedStep(texts::undoFolderText, begun.path, begun.reason, note);
+    case platform::BeginFailure::kNotMovedAside:
+      return failedStep(texts::replaceFailedText, begun.path, begun.reason, note);
+    case platform::BeginFailure::kProductNamesUndoFolder:
+    case platform::BeginFailure::kNone:
+      break;
+  }
+  return failedStep(texts::damagedSetupText, begun.path, begun.reason, note);
+}
+
+std::string commitFailedMessage(const std::string& undoFolder, const std::string& note) {
+  return failedStep(texts::commitFailedText, undoFolder, "", note);
 }
 
 std::string notStartedMessage(const std::string& program,

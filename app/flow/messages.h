@@ -1,10 +1,15 @@
 // The texts of the flow's messages, joined from the window's texts (code
-// page 936), the paths concerned and the system's reason.
+// page 936), the paths concerned and the system's reason. A message about a
+// failure after the install began carries the undo's note: that nothing was
+// changed, or what could not be put back.
 #pragma once
 
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
+
+#include "platform/install_transaction.h"
 
 namespace app::flow {
 
@@ -13,10 +18,21 @@ std::string noDirectoryMessage(const std::string& directory);
 // is free rounded down.
 std::string noRoomMessage(const std::string& directory, std::uint64_t needed,
                           std::uint64_t free);
-// A link among the install directory's folders or at its archive file.
-std::string linkMessage(const std::string& link);
-std::string writeFailedMessage(const std::string& archiveFile, const std::string& reason);
-std::string unpackFailedMessage(const std::string& archiveFile, const std::string& reason);
+
+// What a rolled-back install tells: nothing changed when `notRestored` is
+// empty, else the first five paths it holds and how many more.
+std::string undoNote(const std::vector<std::string>& notRestored);
+
+// A link among the install directory's folders or at its archive file
+// (`note` empty), or one met while unpacking.
+std::string linkMessage(const std::string& link, const std::string& note = "");
+std::string writeFailedMessage(const std::string& archiveFile, const std::string& reason,
+                               const std::string& note);
+std::string unpackFailedMessage(const std::string& archiveFile, const std::string& reason,
+                                const std::string& note);
+// Why the install could not begin (begin undid itself).
+std::string beginFailedMessage(const platform::InstallBegin& begun);
+std::string commitFailedMessage(const std::string& undoFolder, const std::string& note);
 // Where the program is and, when one was saved, its desktop shortcut.
 std::string notStartedMessage(const std::string& program,
                               const std::optional<std::string>& shortcut);

@@ -18,12 +18,12 @@ using Clock = std::chrono::steady_clock;
 enum Kind {
   kOpenForRead, kCreateForWrite, kRead, kWrite, kSeek, kClose, kDuplicate, kIsDiskFile,
   kSetFileTimes, kPathExists, kIsLink, kCreateDirectory, kSetAttributes, kDeleteFile,
-  kCurrentDirectory, kAllocate, kRelease, kKinds
+  kMoveFile, kRemoveDirectory, kCurrentDirectory, kAllocate, kRelease, kKinds
 };
 constexpr const char* kNames[kKinds] = {
     "openForRead", "createForWrite", "read", "write", "seek", "close", "duplicate",
     "isDiskFile", "setFileTimes", "pathExists", "isLink", "createDirectory", "setAttributes",
-    "deleteFile", "currentDirectory", "allocate", "release"};
+    "deleteFile", "moveFile", "removeDirectory", "currentDirectory", "allocate", "release"};
 
 struct Tally {
   long calls = 0;
@@ -90,6 +90,12 @@ class TimingPort final : public port::Port {
   }
   bool deleteFile(const char* path) override {
     return timed(kDeleteFile, [&] { return inner_.deleteFile(path); });
+  }
+  bool moveFile(const char* from, const char* to) override {
+    return timed(kMoveFile, [&] { return inner_.moveFile(from, to); });
+  }
+  bool removeDirectory(const char* path) override {
+    return timed(kRemoveDirectory, [&] { return inner_.removeDirectory(path); });
   }
   std::uint32_t currentDirectory(char* buffer, std::uint32_t size) override {
     return timed(kCurrentDirectory, [&] { return inner_.currentDirectory(buffer, size); });

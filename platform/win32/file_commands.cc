@@ -1,8 +1,10 @@
 // The platform's file commands for the install: directories, writing the
 // archive, deleting a file, the free space of a drive, the check of the
-// program's own file against its recorded checksum, and the ZIP
+// program's own file against its recorded checksum, the install
+// transaction around the write and the unpacking, and the ZIP
 // component's extract operation with the platform itself as its host.
 #include "image/image_file_check.h"
+#include "segment/byte_block.h"
 #include "platform/win32/system_text.h"
 #include "platform/win32/win32_platform.h"
 #include "platform/write_file.h"
@@ -49,6 +51,19 @@ std::optional<std::uint64_t> Win32Platform::freeSpace(const char* directory) {
   }
   return available.QuadPart;
 }
+
+InstallBegin Win32Platform::beginInstall(const char* destination, const char* archiveFile,
+                                        const std::uint8_t* byteBlock) {
+  segment::ByteBlockView archive{};
+  if (!segment::readByteBlock(byteBlock, &archive)) archive = {byteBlock, 0, nullptr};
+  InstallBegin begun = install_.begin(destination, archiveFile, archive);
+  if (begun.systemError != 0) begun.reason = describeSystemError(begun.systemError);
+  return begun;
+}
+
+bool Win32Platform::commitInstall() { return install_.commit(); }
+
+std::vector<std::string> Win32Platform::rollBackInstall() { return install_.rollBack(); }
 
 ProgramFileCheck Win32Platform::checkProgramFile() {
   const std::string path = port::programPath();

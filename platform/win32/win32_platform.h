@@ -73,6 +73,10 @@ class Win32Platform final : public Platform {
   bool deleteFile(const char* path) override;
   std::optional<std::uint64_t> freeSpace(const char* directory) override;
   ProgramFileCheck checkProgramFile() override;
+  InstallBegin beginInstall(const char* destination, const char* archiveFile,
+                            const std::uint8_t* byteBlock) override;
+  bool commitInstall() override;
+  std::vector<std::string> rollBackInstall() override;
   ExtractOutcome extractArchive(ComponentReference component, const char* archivePath,
                                 const char* destination) override;
 
@@ -96,6 +100,7 @@ class Win32Platform final : public Platform {
   void destroyWindows();
 
   std::span<const KindBehaviour> kinds_;
+  InstallTransaction install_;
   std::vector<std::unique_ptr<BuiltWindow>> windows_;
   bool shuttingDown_ = false;
 };

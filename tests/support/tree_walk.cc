@@ -10,16 +10,20 @@
 namespace testing_support {
 namespace {
 
-void walk(const std::string& native, const std::string& relative,
+enum class Stamps { kNone, kModification, kAll };
+
+void walk(const std::string& native, const std::string& relative, Stamps stamps,
           std::map<std::string, std::string>& tree) {
   for (const ListedEntry& entry : listDirectory(native)) {
     const std::string path = joinNative(native, entry.name);
     if (entry.isDirectory) {
       tree[relative + entry.name + "/"] = "";
-      walk(path, relative + entry.name + "/", tree);
+      walk(path, relative + entry.name + "/", stamps, tree);
     } else {
       std::ifstream in(path, std::ios::binary);
-      tree[relative + entry.name] = std::string(std::istreambuf_iterator<char>(in), {});
+      std::string value =
+          stamps == Stamps::kNone ? "" : fileStamp(path, stamps == Stamps::kAll) + "\n";
+      tree[relative + entry.name] = value + std::string(std::istreambuf_iterator<char>(in), {});
     }
   }
 }
@@ -28,7 +32,14 @@ void walk(const std::string& native, const std::string& relative,
 
 std::map<std::string, std::string> walkTree(const std::string& directory) {
   std::map<std::string, std::string> tree;
-  walk(directory, "", tree);
+  walk(directory, "", Stamps::kNone, tree);
+  return tree;
+}
+
+std::map<std::string, std::string> snapshotTree(const std::string& directory,
+                                                bool creationTimes) {
+  std::map<std::string, std::string> tree;
+  walk(directory, "", creationTimes ? Stamps::kAll : Stamps::kModification, tree);
   return tree;
 }
 

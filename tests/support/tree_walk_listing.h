@@ -16,4 +16,10 @@ struct ListedEntry {
 std::vector<ListedEntry> listDirectory(const std::string& directory);
 std::string joinNative(const std::string& directory, const std::string& name);
 
+// A file's attributes and times as one line: on Windows its attributes and
+// its modification time (and, when asked, its creation time), on POSIX whether it
+// has no write bits (the port's read-only) and its modification time to the
+// nanosecond.
+std::string fileStamp(const std::string& nativePath, bool creationTime);
+
 }  // namespace testing_support

@@ -2,6 +2,8 @@
 // back in code page 936 bytes.
 #include <windows.h>
 
+#include <cstdio>
+
 #include "platform/win32/owned.h"
 #include "support/tree_walk_listing.h"
 
@@ -23,6 +25,19 @@ std::vector<ListedEntry> listDirectory(const std::string& directory) {
 
 std::string joinNative(const std::string& directory, const std::string& name) {
   return directory + "\\" + name;
+}
+
+std::string fileStamp(const std::string& nativePath, bool creationTime) {
+  WIN32_FILE_ATTRIBUTE_DATA data;
+  if (!GetFileAttributesExA(nativePath.c_str(), GetFileExInfoStandard, &data)) return "<no data>";
+  const auto time = [](const FILETIME& t) {
+    return (static_cast<unsigned long long>(t.dwHighDateTime) << 32) | t.dwLowDateTime;
+  };
+  char line[128];
+  std::snprintf(line, sizeof line, "attributes=%lx modified=%llu created=%llu",
+                static_cast<unsigned long>(data.dwFileAttributes), time(data.ftLastWriteTime),
+                creationTime ? time(data.ftCreationTime) : 0ull);
+  return line;
 }
 
 }  // namespace testing_support

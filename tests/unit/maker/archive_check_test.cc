@@ -140,6 +140,8 @@ TEST(ArchiveCheck, EachBrokenPropertyGivesItsLine) {
        "'.' or '..' component", "entry 4", 0},
       {"device name", [](Archive& z) { z.entries[2].name = "Aux.txt"; },
        "opens as a device", "entry 2", 1},
+      {"the undo folder, in any case", [](Archive& z) { z.entries[2].name = "SETUP.undo. "; },
+       "begins with Setup.undo", "entry 2", 1},
       {"empty component", [](Archive& z) { z.entries[4].name = "Docs//x.txt"; },
        "empty component", "entry 4", 0},
       {"leading slash", [](Archive& z) { z.entries[2].name = "/Readme.txt"; },

@@ -191,6 +191,19 @@ TEST_F(PortFiles, FilesBeingCreatedAreSharedWithNobody) {
   EXPECT_TRUE(os_.close(first));
   EXPECT_TRUE(os_.close(second));
 }
+
+// Another program's reader that does not share deletion keeps the file
+// where it is: it cannot be moved aside while open.
+TEST_F(PortFiles, AFileOpenWithoutDeleteSharingCannotBeMoved) {
+  const std::string path = scratch_.child("held.bin");
+  ASSERT_TRUE(port_test::writeFile(path, "held"));
+  const FileHandle reader = os_.openForRead(path.c_str());
+  ASSERT_NE(reader, kInvalidHandle);
+  EXPECT_FALSE(os_.moveFile(path.c_str(), scratch_.child("moved.bin").c_str()));
+  EXPECT_EQ(os_.lastError(), port::kErrorSharingViolation);
+  ASSERT_TRUE(os_.close(reader));
+  EXPECT_TRUE(os_.moveFile(path.c_str(), scratch_.child("moved.bin").c_str()));
+}
 #endif
 
 }  // namespace

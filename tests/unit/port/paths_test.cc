@@ -100,6 +100,38 @@ TEST_F(PortPaths, DeletesFilesOnly) {
   EXPECT_TRUE(os_.pathExists(scratch_.path().c_str()));
 }
 
+TEST_F(PortPaths, MovesKeepBytesAndReadOnlyAndNeverReplace) {
+  const std::string from = scratch_.child("old.txt");
+  const std::string to = scratch_.child("aside");
+  ASSERT_TRUE(writeFile(from, "old bytes"));
+  ASSERT_TRUE(os_.setAttributes(from.c_str(), port::kAttrReadOnly));
+  ASSERT_TRUE(os_.moveFile(from.c_str(), to.c_str()));
+  EXPECT_FALSE(os_.pathExists(from.c_str()));
+  EXPECT_EQ(port_test::readFile(to), "old bytes");
+  EXPECT_FALSE(os_.deleteFile(to.c_str()));  // still read-only
+
+  ASSERT_TRUE(writeFile(from, "new bytes"));
+  EXPECT_FALSE(os_.moveFile(to.c_str(), from.c_str()));
+  EXPECT_EQ(os_.lastError(), port::kErrorAlreadyExists);
+  EXPECT_EQ(port_test::readFile(from), "new bytes");
+  EXPECT_FALSE(os_.moveFile(scratch_.child("absent").c_str(), scratch_.child("x").c_str()));
+  EXPECT_FALSE(os_.moveFile(to.c_str(), scratch_.child("absent\\x").c_str()));
+  EXPECT_EQ(port_test::readFile(to), "old bytes");
+}
+
+TEST_F(PortPaths, RemovesEmptyDirectoriesOnly) {
+  const std::string dir = scratch_.child("dir");
+  ASSERT_TRUE(os_.createDirectory(dir.c_str()));
+  ASSERT_TRUE(writeFile(dir + "\\kept.txt", "x"));
+  EXPECT_FALSE(os_.removeDirectory(dir.c_str()));
+  EXPECT_EQ(os_.lastError(), port::kErrorDirectoryNotEmpty);
+  EXPECT_FALSE(os_.removeDirectory((dir + "\\kept.txt").c_str()));
+  ASSERT_TRUE(os_.deleteFile((dir + "\\kept.txt").c_str()));
+  EXPECT_TRUE(os_.removeDirectory(dir.c_str()));
+  EXPECT_FALSE(os_.pathExists(dir.c_str()));
+  EXPECT_FALSE(os_.removeDirectory(dir.c_str()));
+}
+
 TEST_F(PortPaths, LeadBytesAreThoseOfCodePage936) {
   for (const unsigned byte : {0x81u, 0xB5u, 0xFEu}) EXPECT_TRUE(port::isLeadByte(static_cast<std::uint8_t>(byte))) << byte;
   for (const unsigned byte : {0x00u, 0x41u, 0x5Cu, 0x80u, 0xFFu}) EXPECT_FALSE(port::isLeadByte(static_cast<std::uint8_t>(byte))) << byte;

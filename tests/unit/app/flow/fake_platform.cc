@@ -166,6 +166,23 @@ platform::ExtractOutcome FakePlatform::extractArchive(platform::ComponentReferen
   return script.extract;
 }
 
+platform::InstallBegin FakePlatform::beginInstall(const char* destination, const char* archiveFile,
+                                                  const std::uint8_t* byteBlock) {
+  record(std::string("beginInstall ") + destination + " " + archiveFile);
+  EXPECT_EQ(byteBlock, segment::setupConstants().payloadArchive);
+  return script.begin;
+}
+
+bool FakePlatform::commitInstall() {
+  record("commitInstall");
+  return script.commits;
+}
+
+std::vector<std::string> FakePlatform::rollBackInstall() {
+  record("rollBackInstall");
+  return script.notRestored;
+}
+
 void FakePlatform::showMessage(const char* title, const char* text) {
   record(std::string("showMessage ") + title + ": " + text);
 }

@@ -48,6 +48,9 @@ class FakePlatform final : public platform::Platform {
   struct Script {
     platform::WriteOutcome write{true, true, ""};
     platform::ExtractOutcome extract{1, "", ""};
+    platform::InstallBegin begin{};             // kNone: begun
+    bool commits = true;
+    std::vector<std::string> notRestored;       // what rollBackInstall could not put back
     std::optional<std::uint64_t> freeBytes = std::uint64_t{1} << 40;
     std::optional<std::string> desktop = std::string("C:\\users\\u\\Desktop");
     bool shortcutSaved = true;
@@ -86,6 +89,10 @@ class FakePlatform final : public platform::Platform {
   platform::ExtractOutcome extractArchive(platform::ComponentReference component,
                                           const char* archivePath,
                                           const char* destination) override;
+  platform::InstallBegin beginInstall(const char* destination, const char* archiveFile,
+                                      const std::uint8_t* byteBlock) override;
+  bool commitInstall() override;
+  std::vector<std::string> rollBackInstall() override;
   void showMessage(const char* title, const char* text) override;
   std::optional<platform::ComponentInstance> resolveComponent(
       platform::ComponentReference reference) override;

@@ -78,8 +78,10 @@ TEST(InstallHandlerWithFakePlatform, WritesUnpacksThenAnimatesToTheFinishedScree
     chooseDirectory(machine, d);
     flow::onInstallClicked(machine);
     const Log expected = kInstallingScreen + linkChecks(d) +
-                         Log{"pathExists " + d, "freeSpace " + d, "writeToFile " + d + "\\Setup.zip",
-                             "extractArchive " + d + "\\Setup.zip -> " + d + "\\"} +
+                         Log{"pathExists " + d, "freeSpace " + d,
+                             "beginInstall " + d + "\\ " + d + "\\Setup.zip",
+                             "writeToFile " + d + "\\Setup.zip",
+                             "extractArchive " + d + "\\Setup.zip -> " + d + "\\", "commitInstall"} +
                          animation(0);
     EXPECT_EQ(machine.log(), expected);
     EXPECT_EQ(barWidth(machine), 500);
@@ -112,8 +114,10 @@ TEST(ProgressAnimationWithFakePlatform, GrowsByFiveUntilFiveHundredAndSwitchesIn
 TEST(InstallHandlerWithFakePlatform, AFailedStepIsReportedAndLeadsBackToChoosingTheLocation) {
   const std::string d = "D:\\Brisolan";
   const std::string archive = d + "\\Setup.zip";
+  const std::string begin = "beginInstall " + d + "\\ " + archive;
   const std::string toArchive = "writeToFile " + archive;
   const std::string unpack = "extractArchive " + archive + " -> " + d + "\\";
+  const std::string undone = texts::nothingChangedText;
   struct Case {
     const char* label;
     void (*arrange)(FakePlatform&);
@@ -129,26 +133,53 @@ TEST(InstallHandlerWithFakePlatform, AFailedStepIsReportedAndLeadsBackToChoosing
        [](FakePlatform& m) { m.script.freeBytes = 3u << 20; },
        {"pathExists " + d, "freeSpace " + d},
        {texts::noRoomText, d, " MB\xa3\xac\xbf\xc9\xd3\xc3 3 MB"}},  // " MB，可用 3 MB"
-      {"the archive file cannot be created: whatever is there stays",
+      {"a file to be replaced is in use: begin undid itself",
+       [](FakePlatform& m) {
+         m.script.begin = {platform::BeginFailure::kNotMovedAside, "D:\\Brisolan\\Bin\\a.dll", 32,
+                           "In use.", {}};
+       },
+       {"pathExists " + d, "freeSpace " + d, begin},
+       {texts::replaceFailedText, "D:\\Brisolan\\Bin\\a.dll", "In use.", undone}},
+      {"an ended install's leftovers cannot be put back",
+       [](FakePlatform& m) {
+         m.script.begin = {platform::BeginFailure::kLeftoverNotCleared, "D:\\Brisolan\\a.txt", 5,
+                           "Access denied.", {}};
+       },
+       {"pathExists " + d, "freeSpace " + d, begin},
+       {texts::leftoverText, "D:\\Brisolan\\a.txt", "Access denied.", undone}},
+      {"the archive file cannot be created",
        [](FakePlatform& m) { m.script.write = {false, false, "Access denied."}; },
-       {"pathExists " + d, "freeSpace " + d, toArchive},
-       {texts::writeFailedText, archive, "Access denied."}},
-      {"the write stops part way: the part written is deleted",
+       {"pathExists " + d, "freeSpace " + d, begin, toArchive, "rollBackInstall"},
+       {texts::writeFailedText, archive, "Access denied.", undone}},
+      {"the write stops part way",
        [](FakePlatform& m) { m.script.write = {false, true, "The disk is full."}; },
-       {"pathExists " + d, "freeSpace " + d, toArchive, "deleteFile " + archive},
-       {texts::writeFailedText, archive, "The disk is full."}},
+       {"pathExists " + d, "freeSpace " + d, begin, toArchive, "rollBackInstall"},
+       {texts::writeFailedText, archive, "The disk is full.", undone}},
       {"the unpacking fails",
        [](FakePlatform& m) { m.script.extract = {0, "CRC (ARC_STREAM_FAILED)", ""}; },
-       {"pathExists " + d, "freeSpace " + d, toArchive, unpack, "deleteFile " + archive},
-       {texts::unpackFailedText, archive, "CRC (ARC_STREAM_FAILED)"}},
+       {"pathExists " + d, "freeSpace " + d, begin, toArchive, unpack, "rollBackInstall"},
+       {texts::unpackFailedText, archive, "CRC (ARC_STREAM_FAILED)", undone}},
       {"the unpacking refuses its inputs",
        [](FakePlatform& m) { m.script.extract = {-1, "", ""}; },
-       {"pathExists " + d, "freeSpace " + d, toArchive, unpack, "deleteFile " + archive},
-       {texts::unpackFailedText, archive}},
+       {"pathExists " + d, "freeSpace " + d, begin, toArchive, unpack, "rollBackInstall"},
+       {texts::unpackFailedText, archive, undone}},
       {"the unpacking meets a link inside the install directory: the message names it",
        [](FakePlatform& m) { m.script.extract = {0, "", "D:\\Brisolan\\Data"}; },
-       {"pathExists " + d, "freeSpace " + d, toArchive, unpack, "deleteFile " + archive},
-       {texts::linkText, "D:\\Brisolan\\Data", texts::linkHintText}},
+       {"pathExists " + d, "freeSpace " + d, begin, toArchive, unpack, "rollBackInstall"},
+       {texts::linkText, "D:\\Brisolan\\Data", texts::linkHintText, undone}},
+      {"the rollback cannot put everything back: the message names what and how much more",
+       [](FakePlatform& m) {
+         m.script.extract = {0, "Disk full.", ""};
+         for (int i = 1; i <= 7; ++i) m.script.notRestored.push_back("D:\\Brisolan\\f" + std::to_string(i));
+       },
+       {"pathExists " + d, "freeSpace " + d, begin, toArchive, unpack, "rollBackInstall"},
+       {texts::notRestoredText + std::string("\nD:\\Brisolan\\f1\n"), "D:\\Brisolan\\f5\n",
+        std::string(texts::moreNotRestoredText) + "2" + texts::moreEndText}},
+      {"the commit cannot be made: the install is rolled back",
+       [](FakePlatform& m) { m.script.commits = false; },
+       {"pathExists " + d, "freeSpace " + d, begin, toArchive, unpack, "commitInstall",
+        "rollBackInstall"},
+       {texts::commitFailedText, d + "\\Setup.undo", undone}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
@@ -164,6 +195,7 @@ TEST(InstallHandlerWithFakePlatform, AFailedStepIsReportedAndLeadsBackToChoosing
     EXPECT_EQ(log, kInstallingScreen + linkChecks(chosen) + c.steps + kChooseLocationAgain);
     EXPECT_EQ(message.rfind(std::string("showMessage ") + texts::messageTitle + ": ", 0), 0u) << message;
     for (const std::string& part : c.messageHolds) EXPECT_NE(message.find(part), std::string::npos) << part;
+    EXPECT_EQ(message.find("f6"), std::string::npos) << "more than five paths named";
     EXPECT_FALSE(shown(machine, kFinishButton));
     EXPECT_FALSE(machine.exitCode());
   }
@@ -290,8 +322,10 @@ TEST(InstallHandlerWithFakePlatform, ClosingTheWindowDuringAWaitEndsTheProgramTh
     machine.script.closedAtDelay = 40;  // the animation's 40th wait
     flow::onInstallClicked(machine);
     Log expected = kInstallingScreen + linkChecks(d) + Log{"pathExists " + d, "freeSpace " + d,
+                                           "beginInstall " + d + "\\ " + d + "\\Setup.zip",
                                            "writeToFile " + d + "\\Setup.zip",
-                                           "extractArchive " + d + "\\Setup.zip -> " + d + "\\"};
+                                           "extractArchive " + d + "\\Setup.zip -> " + d + "\\",
+                                           "commitInstall"};
     Log steps = animation(0);
     expected.insert(expected.end(), steps.begin(), steps.begin() + 2 * 39 + 1);
     expected.push_back("endProgram 0");
@@ -359,7 +393,7 @@ TEST(FinishHandlerWithFakePlatform, AnArchiveFileThatIsALinkNowIsNotDeleted) {
   EXPECT_EQ(machine.exitCode(), 0);
 }
 
-TEST(BytesNeededToInstall, TheArchiveAndEachEntryInWholeClusters) {
+TEST(BytesNeededToInstall, TheArchiveEachEntryAndTheUndoFolderInWholeClusters) {
   zipforge::Archive zip;
   zip.add("a/", "").externalAttributes = 0x10;
   zip.add("a/b.bin", std::string(5000, 'x'), zipforge::kDeflated);
@@ -368,8 +402,9 @@ TEST(BytesNeededToInstall, TheArchiveAndEachEntryInWholeClusters) {
   std::string stored = std::string("\1\0\0\0", 4) + zipforge::le32(static_cast<std::uint32_t>(bytes.size())) + bytes;
   segment::ByteBlockView block;
   ASSERT_TRUE(segment::readByteBlock(reinterpret_cast<const std::uint8_t*>(stored.data()), &block));
-  // The archive (under 4 KiB), the directory, 5000 bytes, an empty file.
-  EXPECT_EQ(flow::bytesNeededToInstall(block), 4096u + 4096u + 8192u + 0u);
+  // The archive (under 4 KiB), the directory, 5000 bytes, an empty file,
+  // the undo folder and its list.
+  EXPECT_EQ(flow::bytesNeededToInstall(block), 4096u + 4096u + 8192u + 0u + 4096u + 4096u);
   // Cut off the end record: only the archive file is counted.
   block.count -= 22;
   EXPECT_EQ(flow::bytesNeededToInstall(block), 4096u);

@@ -1,0 +1,88 @@
+// An install that can be undone, in three steps that the install drives:
+// begin() before the archive file is written and unpacked, commit() once
+// both have succeeded, rollBack() after any failure in between.
+//
+// begin() plans the install (install_plan.h) and moves every file that it
+// would replace - the archive file and each product file already there -
+// aside, unchanged, into the undo folder inside the install directory
+// (port/undo_folder.h), after writing the list of where each came from
+// (undo_journal.h). rollBack() deletes the files and the directories the
+// install created and moves every replaced file back, with its bytes,
+// attributes and times. commit() turns the list into the done list, then
+// deletes the aside copies and the folder. A fresh install replaces
+// nothing and makes no undo folder.
+//
+// A setup ended between begin and the end of commit or rollBack leaves the
+// undo folder behind. The next begin() on the same install directory first
+// puts every aside copy back where the list says (or, after a commit that
+// was cut short, deletes the copies) and removes the folder; only then does
+// it start.
+//
+// Every file call goes through port::current(); nothing is shown.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "segment/byte_block.h"
+#include "platform/install_plan.h"
+
+namespace platform {
+
+enum class BeginFailure {
+  kNone,
+  kLeftoverNotCleared,  // a killed install's undo folder cannot be put back (path)
+  kLinkInTheWay,        // the undo folder, or a way a leftover goes back, is a link (path)
+  kUndoFolderNotMade,   // the undo folder or its list cannot be written (path)
+  kNotMovedAside,       // a file to be replaced cannot be moved (in use, path)
+  kProductNamesUndoFolder,  // an entry of the product would land in the undo folder
+};
+
+struct InstallBegin {
+  BeginFailure failure = BeginFailure::kNone;
+  std::string path;                      // the file or folder concerned
+  std::uint32_t systemError = 0;         // the port's error, when one is known
+  std::string reason;                    // its words, as the platform gives them
+  std::vector<std::string> notRestored;  // what begin's own undo could not put back
+};
+
+class InstallTransaction {
+ public:
+  // Begins installing `archive` into `destination` (the install directory
+  // followed by '\') with the archive file `archiveFile` (inside it). On a
+  // failure nothing of the install directory is changed but what
+  // notRestored names, and the transaction is not open.
+  InstallBegin begin(const std::string& destination, const std::string& archiveFile,
+                     const segment::ByteBlockView& archive);
+
+  // Undoes the open transaction: every file and directory that the plan
+  // counted as created and that is there now is deleted (never through a
+  // link), every replaced file is moved back, the undo folder goes. Returns
+  // the paths that could not be put back (empty: the install directory is
+  // as it was before begin); the undo folder then stays with what it still
+  // holds, for the next begin to put back.
+  std::vector<std::string> rollBack();
+
+  // Keeps the install: false, with the transaction still open for
+  // rollBack, when the list cannot be made the done list (or deleted).
+  // Past that point the aside copies and the folder are deleted as far as
+  // they can be; what stays is removed by the next begin.
+  bool commit();
+
+  bool isOpen() const { return open_; }
+
+ private:
+  std::string undoFolder() const;
+  std::string asideCopy(std::size_t index) const;  // from 0
+  bool discardUndoFolder();
+  InstallBegin recoverLeftovers();
+  InstallBegin moveAside();
+
+  bool open_ = false;
+  std::string base_;        // the destination, ending with '\'
+  InstallPlan plan_;
+  std::size_t moved_ = 0;   // replaced files moved aside so far
+};
+
+}  // namespace platform
