@@ -18,7 +18,8 @@
 // was cut short, deletes the copies) and removes the folder; only then does
 // it start.
 //
-// Every file call goes through port::current(); nothing is shown.
+// Every file call goes through port::current(); nothing is shown and no
+// window is touched, so the steps may run on any one thread at a time.
 #pragma once
 
 #include <cstdint>

@@ -1,9 +1,13 @@
-// The setup program's two install steps, as the install handler runs them,
-// without its window: the carried archive (this program's own constants
-// segment) written to DIR + "\Setup.zip" with the write-to-file command,
-// then extractArchive of that file into DIR + "\" for a ZIP component with no
-// progress handler bound. Prints each step's time and the process's memory
-// before and after each step, then deletes nothing (the caller clears DIR).
+// The setup program's install steps, as the install handler runs them,
+// without its window: the install transaction begun, the carried archive
+// (this program's own constants segment) written to DIR + "\Setup.zip" with
+// the write-to-file command, extractArchive of that file into DIR + "\" for
+// a ZIP component with no progress handler bound, the transaction committed;
+// then all of it again over what the first round installed (a reinstall,
+// where every file is moved aside and its copy deleted). Prints each step's
+// time (the second round's prefixed "again-") and the process's memory
+// before and after the first round's steps, then deletes nothing (the
+// caller clears DIR).
 //
 //   extract_install_steps_bench DIR
 #include <chrono>
@@ -15,6 +19,7 @@
 #ifdef _WIN32
 #include "segment/image_constants.h"
 #endif
+#include "platform/install_transaction.h"
 #include "platform/write_file.h"
 #include "tests/support/component_without_handler.h"
 #include "zip_component/extract_operation.h"
@@ -58,17 +63,34 @@ int main(int argc, char** argv) {
   printMemory("at start");
 
   bool written = false;
-  const double writeSeconds =
-      timed([&] { written = platform::writeToFile(archiveFile.c_str(), {constants.payloadArchive}); });
-  printMemory("after the write");
   std::int32_t result = 0;
-  testing_support::ComponentWithoutHandler component;
-  const double unpackSeconds = timed([&] {
-    result = zip_component::extractArchive(component, testing_support::kSetupZipComponent,
-                                   archiveFile.c_str(), destination.c_str());
-  });
-  printMemory("after the unpack");
-  std::printf("write %.3f s (%s)\nunpack %.3f s (result %d)\n", writeSeconds,
-              written ? "written" : "FAILED", unpackSeconds, static_cast<int>(result));
-  return written && result == zip_component::kExtractDone ? 0 : 1;
+  bool committed = false;
+  for (const char* round : {"", "again-"}) {
+    const bool first = round[0] == '\0';
+    platform::InstallTransaction transaction;
+    segment::ByteBlockView archive{};
+    segment::readByteBlock(constants.payloadArchive, &archive);
+    bool begun = false;
+    const double beginSeconds = timed([&] {
+      begun = transaction.begin(destination, archiveFile, archive).failure ==
+              platform::BeginFailure::kNone;
+    });
+    const double writeSeconds = timed(
+        [&] { written = platform::writeToFile(archiveFile.c_str(), {constants.payloadArchive}); });
+    if (first) printMemory("after the write");
+    testing_support::ComponentWithoutHandler component;
+    const double unpackSeconds = timed([&] {
+      result = zip_component::extractArchive(component, testing_support::kSetupZipComponent,
+                                             archiveFile.c_str(), destination.c_str());
+    });
+    if (first) printMemory("after the unpack");
+    const double commitSeconds = timed([&] { committed = transaction.commit(); });
+    std::printf("%sbegin %.3f s (%s)\n%swrite %.3f s (%s)\n%sunpack %.3f s (result %d)\n"
+                "%scommit %.3f s (%s)\n",
+                round, beginSeconds, begun ? "begun" : "FAILED", round, writeSeconds,
+                written ? "written" : "FAILED", round, unpackSeconds, static_cast<int>(result),
+                round, commitSeconds, committed ? "committed" : "FAILED");
+    if (!begun || !written || result != zip_component::kExtractDone || !committed) return 1;
+  }
+  return 0;
 }

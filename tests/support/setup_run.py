@@ -20,6 +20,7 @@ from __future__ import annotations
 
 import calendar
 import hashlib
+import os
 import subprocess
 import tempfile
 import time
@@ -223,6 +224,62 @@ def tree_differences(archive, root: Path, only_archive: bool = True) -> list[str
             if name not in expected:
                 problems.append(f"{name}: not in the archive")
     return problems
+
+
+# A rolled-back install's note, and the first line of the message for a
+# file that cannot be moved aside.
+NOTHING_CHANGED = window_text("nothingChangedText")
+REPLACE_FAILED = window_text("replaceFailedText")
+UNDO_FOLDER = "Setup.undo"
+OLDER_TIME = 1262304000  # 2010-01-01 00:00 UTC: the older install's files
+
+
+def tree_snapshot(root: Path, leave_out=()) -> dict[str, tuple]:
+    """Everything below ROOT, links not followed: kind, size, bytes,
+    modification time and read-only bit (no write bits, as Wine maps the
+    attribute) of each file, each link's target; paths in LEAVE_OUT
+    (relative) are left out. Other permission bits are no Windows
+    attribute: Wine sets the execute bits of a file it renames to a name
+    ending in .exe."""
+    seen = {}
+    for path in sorted(root.rglob("*")):
+        name = str(path.relative_to(root))
+        if name in leave_out:
+            continue
+        if path.is_symlink():
+            seen[name] = ("link", os.readlink(path))
+        elif path.is_dir():
+            seen[name] = ("dir",)
+        else:
+            info = path.stat()
+            seen[name] = ("file", info.st_size, hashlib.sha256(path.read_bytes()).hexdigest(),
+                          info.st_mtime_ns, "read-only" if not info.st_mode & 0o222 else "")
+    return seen
+
+
+def make_older_install(root: Path, archive, leave_out=()) -> list[str]:
+    """Writes an older version of the product below ROOT: every file of
+    ARCHIVE but those in LEAVE_OUT with other bytes and an old time (the
+    program read-only), and two files the product does not have (a notes
+    file of the user's, a library only the older version had). Returns the
+    product files it wrote (relative Linux paths)."""
+    written = []
+    for index, (name, info) in enumerate(product_entries(archive)):
+        path = root / name
+        if info.is_dir():
+            path.mkdir(parents=True, exist_ok=True)
+            continue
+        if name in leave_out:
+            continue
+        path.parent.mkdir(parents=True, exist_ok=True)
+        path.write_bytes(b"older " + name.encode())
+        os.utime(path, (OLDER_TIME + index, OLDER_TIME + index))
+        written.append(name)
+    if "Bin/Kelvoro.exe" in written:
+        os.chmod(root / "Bin" / "Kelvoro.exe", 0o444)
+    (root / "notes.txt").write_text("the user's own notes\n")
+    (root / "older-only.dll").write_bytes(b"only the older version had this")
+    return written
 
 
 class SmallDrive:

@@ -354,6 +354,13 @@ class Program:
             self._process.kill()
             self._process.wait(10)
 
+    def signal(self, number: int) -> None:
+        """Sends the signal NUMBER to the program's process: SIGSTOP
+        freezes it where it is, SIGKILL ends it at once, as the task
+        manager ends a Windows program."""
+        if self.running():
+            os.kill(self._process.pid, number)
+
     def output(self) -> tuple[bytes, bytes]:
         """Everything the program wrote so far to its standard output and error."""
         return tuple(Path(f.name).read_bytes() for f in (self._out, self._err))

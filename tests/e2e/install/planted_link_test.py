@@ -2,39 +2,25 @@
 """The elevated setup never writes through a link that somebody planted
 before it ran: an install directory that is a link, a link one level up, a
 Setup.zip that is a link, and a folder inside the install directory that is
-a link. Each run shows one message naming the link, comes back to the
-choose-location screen, and leaves the place the link points to as it was
-(walked and compared). Under Wine a Unix symbolic link to a directory is a
+a link (into an empty install directory and over an older install, whose
+files come back as they were). Each run shows one message naming the link,
+comes back to the choose-location screen, and leaves the place the link
+points to as it was (walked and compared). Under Wine a Unix symbolic link to a directory is a
 reparse point (attributes 0x410); one to a file shows as a plain file."""
-import hashlib
 import os
 import shutil
 import tempfile
 from pathlib import Path
 
 import wine_harness
-from install_test import InstallCase
-from setup_run import FALLBACK, PREFERRED
+from install_test import ARCHIVE, InstallCase
+from setup_run import (FALLBACK, NOTHING_CHANGED, PREFERRED, make_older_install, product_entries,
+                       tree_snapshot)
 from window_texts import window_text
 
 LINK = window_text("linkText")  # the message's first line
 REPARSE_POINT = 0x400
-
-
-def snapshot(root: Path) -> dict[str, tuple]:
-    """Everything below ROOT, links not followed: kind, size, bytes, time."""
-    seen = {}
-    for path in sorted(root.rglob("*")):
-        name = str(path.relative_to(root))
-        if path.is_symlink():
-            seen[name] = ("link", os.readlink(path))
-        elif path.is_dir():
-            seen[name] = ("dir",)
-        else:
-            info = path.stat()
-            seen[name] = ("file", info.st_size, hashlib.sha256(path.read_bytes()).hexdigest(),
-                          info.st_mtime_ns)
-    return seen
+snapshot = tree_snapshot
 
 
 class PlantedLinkTest(InstallCase):
@@ -112,20 +98,33 @@ class PlantedLinkTest(InstallCase):
                 self.assertEqual([p.name for p in install.iterdir()], ["Setup.zip"])
 
     def test_a_linked_folder_inside_the_install_directory_is_not_written_through(self):
-        """D:\\Brisolan\\Data (the product's first folder) links elsewhere: the
-        unpacking stops at that entry, the archive file is deleted and the
-        message names the link."""
-        target = self.elsewhere("target")
-        before = snapshot(target)
-        install = self.drive / "Brisolan"
-        install.mkdir()
-        (install / "Data").symlink_to(target, target_is_directory=True)
-        run = self.start_setup(self.drive)
-        run.install()
-        self.assert_reported_and_back(run, LINK, PREFERRED + "\\Data")
-        self.assertEqual(snapshot(target), before)
-        self.assertTrue((install / "Data").is_symlink())
-        self.assertFalse((install / "Setup.zip").exists())  # deleted after the failure
+        """A folder of the product inside D:\\Brisolan links elsewhere: the
+        product's first folder (Data), into an empty install directory,
+        then its last folder over an older install, where every file the
+        unpacking replaced before it met the link comes back. The unpacking
+        stops at that entry and the message names the link."""
+        folders = [name for name, info in product_entries(ARCHIVE) if info.is_dir()]
+        for linked, older in (("Data", False), (folders[-1], True)):
+            with self.subTest(linked=linked, older=older):
+                target = self.elsewhere("target-" + linked.replace("/", "-"))
+                before_target = snapshot(target)
+                install = self.drive / "Brisolan"
+                shutil.rmtree(install, ignore_errors=True)
+                install.mkdir()
+                (install / linked).parent.mkdir(parents=True, exist_ok=True)
+                (install / linked).symlink_to(target, target_is_directory=True)
+                if older:
+                    inside = {name for name, _ in product_entries(ARCHIVE)
+                              if name == linked or name.startswith(linked + "/")}
+                    make_older_install(install, ARCHIVE, leave_out=inside)
+                before = snapshot(install)
+                run = self.start_setup(self.drive)
+                run.install()
+                message = self.assert_reported_and_back(
+                    run, LINK, PREFERRED + "\\" + linked.replace("/", "\\"))
+                self.assertIn(NOTHING_CHANGED, message.splitlines())
+                self.assertEqual(snapshot(target), before_target)
+                self.assertEqual(snapshot(install), before)
 
     def reported_as_link(self, path: str) -> bool:
         """Whether Windows programs here see PATH as a reparse point."""
