@@ -258,11 +258,19 @@ class Win32Port final : public Port {
   bool moveFile(const char* from, const char* to) override {
     // Without MOVEFILE_COPY_ALLOWED a move to another volume fails rather
     // than copying; without MOVEFILE_REPLACE_EXISTING nothing is replaced.
-    return ::MoveFileExA(from, to, /*dwFlags=*/0) ? true : fail();
+    WideText source;
+    WideText target;
+    if (!widePath(from, &source) || !widePath(to, &target)) {
+      return fail(ERROR_NO_UNICODE_TRANSLATION);
+    }
+    if (holdsWildcard(target)) return fail(ERROR_INVALID_NAME);
+    return ::MoveFileExW(source.c_str(), target.c_str(), /*dwFlags=*/0) ? true : fail();
   }
 
   bool removeDirectory(const char* path) override {
-    return ::RemoveDirectoryA(path) ? true : fail();
+    WideText wide;
+    if (!widePath(path, &wide)) return fail(ERROR_NO_UNICODE_TRANSLATION);
+    return ::RemoveDirectoryW(wide.c_str()) ? true : fail();
   }
 
   std::uint32_t currentDirectory(char* buffer, std::uint32_t size) override {
