@@ -255,7 +255,8 @@ std::string endRecord(std::size_t entries, std::uint32_t directorySize,
 
 bool checkNames(const std::vector<ArchiveItem>& items, std::string* error) {
   if (items.size() > kMaxEntries) {
-    *error = "more than 65,535 entries (the archive cannot use ZIP64)";
+    *error = std::to_string(items.size()) +
+             " entries: an archive the setup can read holds at most 65,535 (no ZIP64)";
     return false;
   }
   for (const ArchiveItem& item : items) {

@@ -130,8 +130,10 @@ bool checkContainer(const std::uint8_t* bytes, std::size_t size, Findings& findi
   }
   const bool zip64Locator = *endAt >= kZip64LocatorSize &&
                             le32At(end - kZip64LocatorSize) == kZip64LocatorSignature;
-  if (zip64Locator || *count == 0xFFFF || directorySize == 0xFFFFFFFF ||
-      *directoryAt == 0xFFFFFFFF) {
+  // A count of 65,535 is a real count here (the reader takes the field as
+  // it stands); only a ZIP64 locator or an all-ones position or size mark
+  // ZIP64 records.
+  if (zip64Locator || directorySize == 0xFFFFFFFF || *directoryAt == 0xFFFFFFFF) {
     findings.add("the archive uses ZIP64 records, which the setup cannot read", "");
   }
   if (static_cast<std::uint64_t>(*directoryAt) + directorySize != *endAt) {

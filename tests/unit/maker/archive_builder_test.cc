@@ -159,3 +159,47 @@ TEST(ArchiveBuilder, AShortWriteIsFollowedByTheRest) {
 }
 
 }  // namespace
+
+// The entry count has a 16-bit field and no ZIP64 behind it: 65,535 entries
+// is the most an archive holds. The builder, the checker and the reader
+// agree on either side of it.
+TEST(ArchiveBuilder, TheEntryLimitIs65535ForBuilderCheckerAndReader) {
+  ScratchDir dir;
+  const port::FileTime time = fileTime(2014, 1, 2, 3, 4, 6);
+  const maker::EntryTimes times{time, time, time};
+  struct Case {
+    std::size_t entries;
+    bool fits;
+  };
+  for (const Case& c : {Case{65534, true}, Case{65535, true}, Case{65536, false}}) {
+    SCOPED_TRACE(c.entries);
+    std::vector<ArchiveItem> items = {{"Bin/", times, nullptr},
+                                      {"Bin/Kelvoro.exe", times, bytes("MZ program")}};
+    for (std::size_t i = items.size(); i < c.entries; ++i) {
+      std::string name = std::to_string(i);
+      name += '/';
+      items.push_back({name, times, nullptr});
+    }
+    const std::string path = dir.child("many.zip");
+    std::string error, archive;
+    ASSERT_EQ(c.fits, maker::buildArchive(path.c_str(), items, {}, &error)) << error;
+    if (!c.fits) {
+      EXPECT_NE(std::string::npos, error.find("65536 entries")) << error;
+      EXPECT_NE(std::string::npos, error.find("at most 65,535")) << error;
+      continue;
+    }
+    ASSERT_TRUE(maker::readFileBytes(path, &archive, &error)) << error;
+    const std::vector<std::string> failures = maker::checkProductArchive(
+        reinterpret_cast<const std::uint8_t*>(archive.data()), archive.size());
+    EXPECT_TRUE(failures.empty()) << failures.front();
+    unzip::ArchiveHandle* handle = unzip::archiveOpen(path.c_str(), 0, unzip::KIND_FILE_NAME);
+    ASSERT_NE(nullptr, handle);
+    unzip::ArchiveEntry last{};
+    EXPECT_EQ(unzip::ARC_OK, unzip::archiveGetEntry(handle, -1, &last));
+    EXPECT_EQ(static_cast<std::int32_t>(c.entries), last.index);
+    EXPECT_EQ(unzip::ARC_OK,
+              unzip::archiveGetEntry(handle, static_cast<std::int32_t>(c.entries) - 1, &last));
+    EXPECT_EQ(items.back().name, last.name);
+    EXPECT_EQ(unzip::ARC_OK, unzip::archiveClose(handle));
+  }
+}
