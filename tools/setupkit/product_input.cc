@@ -5,11 +5,13 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <system_error>
 
 #include "maker/archive_check.h"
 #include "maker/product_tree.h"
+#include "maker/source_date_epoch.h"
 #include "maker/text_path.h"
 #include "tools/setupkit/reader_pass.h"
 
@@ -29,7 +31,19 @@ bool liesInsideTree(const char* path, const char* root) {
 bool scanForPacking(const char* command, const char* root,
                     std::vector<maker::ArchiveItem>* items) {
   std::vector<std::string> problems;
-  if (maker::scanProductTree(root, items, &problems)) return true;
+  const char* epoch = std::getenv("SOURCE_DATE_EPOCH");
+  port::FileTime latest = 0;
+  if (epoch != nullptr && *epoch != '\0' && !maker::sourceDateEpochTime(epoch, &latest)) {
+    printText(stderr,
+              "setupkit %s: SOURCE_DATE_EPOCH is \"%s\", not a count of seconds since "
+              "1970-01-01 00:00 UTC; nothing was written\n",
+              command, epoch);
+    return false;
+  }
+  if (maker::scanProductTree(root, items, &problems)) {
+    if (epoch != nullptr && *epoch != '\0') maker::clampEntryTimes(items, latest);
+    return true;
+  }
   for (const std::string& problem : problems) {
     printText(stderr, "setupkit %s: %s\n", command, problem.c_str());
   }

@@ -13,8 +13,10 @@ namespace setupkit {
 // True when `path` lies in the tree below `root` (or is `root`).
 bool liesInsideTree(const char* path, const char* root);
 
-// Scans the product tree at `root` into *items. False after printing each
-// problem and "<root> cannot be packed; nothing was written".
+// Scans the product tree at `root` into *items, no time later than
+// SOURCE_DATE_EPOCH when that is set. False after printing each problem and
+// "<root> cannot be packed; nothing was written", or a SOURCE_DATE_EPOCH
+// that is no count of seconds.
 bool scanForPacking(const char* command, const char* root,
                     std::vector<maker::ArchiveItem>* items);
 

@@ -2,7 +2,7 @@
 """The maker's kits of make dist, as a new maker uses them: each archive
 unpacked into an empty folder outside the build tree; a small product tree
 (its own Bin/Kelvoro.exe, a name in code page 936, a folder two levels down,
-whole-second times) turned into a setup program with the one command by each
+sub-second times, built with SOURCE_DATE_EPOCH set) turned into a setup program with the one command by each
 kit's setupkit: the x86-64 Linux one, the arm64 Linux one under
 qemu-aarch64-static and setupkit.exe under Wine, which all give the same
 bytes, as does building from an archive made earlier with setupkit pack;
@@ -25,6 +25,7 @@ from setup_run import PREFERRED, PRODUCT_TITLE, SetupRun
 from wine_harness import E2ETest, poll_until
 
 DIST = Path(sys.argv.pop(1))
+SOURCE_DATE_EPOCH = 1_700_000_000
 
 
 def product_tree(root: Path, program: bytes) -> dict[str, bytes]:
@@ -37,11 +38,12 @@ def product_tree(root: Path, program: bytes) -> dict[str, bytes]:
     for name, content in files.items():
         (root / name).parent.mkdir(parents=True, exist_ok=True)
         (root / name).write_bytes(content)
-    # Whole seconds: an archive's times are whole (two) seconds, and each
-    # system rounds a finer time its own way.
+    # Sub-second times, which Wine hands back cut to whole seconds: the kits
+    # agree because SOURCE_DATE_EPOCH lies before them all (the builds run
+    # with it), so each becomes the epoch.
     for number, path in enumerate(sorted(root.rglob("*"))):
-        stamp = 1_700_000_000 + 2 * number
-        os.utime(path, ns=(stamp * 10**9, stamp * 10**9))
+        stamp = (SOURCE_DATE_EPOCH + 1000 + 2 * number) * 10**9 + 123_456_789 * (number + 1)
+        os.utime(path, ns=(stamp, stamp))
     return files
 
 
@@ -82,8 +84,11 @@ class MakerKitTest(E2ETest):
         files = product_tree(product, (self.session.bin / "Kelvoro.exe").read_bytes())
         archive = self.folder / "product.zip"
 
+        epoch = {"SOURCE_DATE_EPOCH": str(SOURCE_DATE_EPOCH)}
+
         def on_linux(*command):
-            done = subprocess.run([*map(str, command)], capture_output=True, cwd=self.folder)
+            done = subprocess.run([*map(str, command)], capture_output=True, cwd=self.folder,
+                                  env=dict(os.environ, **epoch))
             self.assertEqual(done.returncode, 0, f"{command[:2]}: {done.stderr.decode()}")
         built = {}
         (self.folder / "from-tree").mkdir()
@@ -94,8 +99,13 @@ class MakerKitTest(E2ETest):
         built["x86-64 Linux, from an archive"] = self.folder / "from-archive.exe"
         on_linux("qemu-aarch64-static", arm64 / "setupkit", "build", product, "-o", self.folder / "arm64.exe")
         built["arm64 Linux, from the tree"] = self.folder / "arm64.exe"
-        done = self.session.run(windows / "setupkit.exe", "build", self.session.windows_path(product),
-                                "-o", self.session.windows_path(self.folder / "windows.exe"), timeout=120)
+        self.session.env.update(epoch)
+        try:
+            done = self.session.run(windows / "setupkit.exe", "build", self.session.windows_path(product),
+                                    "-o", self.session.windows_path(self.folder / "windows.exe"),
+                                    timeout=120)
+        finally:
+            del self.session.env["SOURCE_DATE_EPOCH"]
         self.assertEqual(done.code, 0, done.stderr.decode("gbk", "replace"))
         built["Windows, from the tree"] = self.folder / "windows.exe"
 
