@@ -10,6 +10,8 @@
 #include <condition_variable>
 #include <cstring>
 #include <mutex>
+#include <new>
+#include <system_error>
 #include <thread>
 
 #include "maker/file_bytes.h"
@@ -105,7 +107,14 @@ class PackQueue {
         index = next_++;
       }
       Packed packed;
-      if (items_[index].content) pack(items_[index], level_, &packed);
+      try {
+        if (items_[index].content) pack(items_[index], level_, &packed);
+      } catch (const std::bad_alloc&) {
+        // A worker thread must not end by an exception: the entry fails.
+        packed = Packed{};
+        packed.failed = true;
+        packed.error = "not enough memory to read and deflate it";
+      }
       packed.ready = true;
       std::lock_guard<std::mutex> lock(mutex_);
       slots_[index] = std::move(packed);
@@ -294,7 +303,20 @@ bool buildArchive(const char* path, const std::vector<ArchiveItem>& items,
   threads = std::clamp(threads, 1u, 64u);
   PackQueue queue(items, options.level, threads + 2);
   std::vector<std::thread> workers;
-  for (unsigned i = 0; i < threads; ++i) workers.emplace_back([&queue] { queue.work(); });
+  // A thread the system will not start (memory or its thread limit
+  // exhausted) leaves the work to the others; the bytes are the same.
+  for (unsigned i = 0; i < threads; ++i) {
+    try {
+      workers.emplace_back([&queue] { queue.work(); });
+    } catch (const std::system_error&) {
+      break;
+    }
+  }
+  if (workers.empty()) {
+    *error = "cannot start a thread to deflate on (memory or the system's thread limit "
+             "exhausted)";
+    return false;
+  }
 
   std::string directory;
   std::uint64_t offset = 0;

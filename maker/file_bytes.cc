@@ -1,6 +1,8 @@
 // Whole-file reading (see file_bytes.h).
 #include "maker/file_bytes.h"
 
+#include <new>
+
 #include "port/port.h"
 
 namespace maker {
@@ -22,7 +24,12 @@ bool readFileBytes(const std::string& path, std::string* bytes, std::string* err
   bool ok = os.seek(handle, 0, port::SeekOrigin::kEnd, &size) &&
             os.seek(handle, 0, port::SeekOrigin::kStart, nullptr);
   if (!ok) *error = portErrorText("cannot find the size of", path);
-  bytes->assign(size, '\0');
+  try {
+    if (ok) bytes->assign(size, '\0');
+  } catch (const std::bad_alloc&) {
+    ok = false;
+    *error = "not enough memory for the " + std::to_string(size) + " bytes of " + path;
+  }
   std::uint32_t done = 0;
   while (ok && done < size) {
     std::uint32_t got = 0;

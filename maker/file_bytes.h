@@ -7,7 +7,8 @@ namespace maker {
 
 // Reads the whole file at `path` into *bytes. False, with *error naming the
 // step, the path and the system's reason, when it cannot be opened or read,
-// or is 2 GiB or larger.
+// or is 2 GiB or larger; naming the size and the path when memory for it
+// cannot be had.
 bool readFileBytes(const std::string& path, std::string* bytes, std::string* error);
 
 // Creates (or truncates) the file at `path` and writes `bytes` to it. False,

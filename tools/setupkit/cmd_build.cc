@@ -2,7 +2,8 @@
 // the maker's one command. A product tree is packed as `pack` packs it, an
 // archive checked as `check` checks it; the constants segment carrying the
 // archive is added to the stub as its payload section, the checksum set,
-// and the program written to SETUP.EXE.partial, renamed when whole.
+// and the program written to this run's temporary file beside SETUP.EXE
+// (temporary_files.h), renamed when whole.
 // Nothing is written when any step fails.
 #include <chrono>
 #include <cstdio>
@@ -23,6 +24,7 @@
 #include "tools/setupkit/product_input.h"
 #include "tools/setupkit/program_folder.h"
 #include "tools/setupkit/replace_file.h"
+#include "tools/setupkit/temporary_files.h"
 
 namespace setupkit {
 namespace {
@@ -86,7 +88,7 @@ bool fail(const std::string& message) {
 
 const char kNothingWritten[] = "; nothing was written";
 
-// The product archive's bytes: a tree packed (into SETUP.EXE.partial, read
+// The product archive's bytes: a tree packed (into the temporary file, read
 // back and removed), or an archive read; either checked.
 bool productArchive(const BuildArguments& arguments, const std::string& partial,
                     std::string* archive) {
@@ -142,7 +144,11 @@ int runBuild(int argc, char** argv) {
     fail(arguments.stub + " is no stub that can take a product: " + reason + kNothingWritten);
     return 1;
   }
-  const std::string partial = output + ".partial";
+  const std::string partial = temporaryFileFor(output);
+  if (partial.empty()) {
+    fail("no temporary file can be named beside " + output + kNothingWritten);
+    return 1;
+  }
   std::string archive, segment, image;
   if (!productArchive(arguments, partial, &archive)) return 1;
   if (!maker::buildConstantsSegment({bytesOf(archive), archive.size()}, &segment, &reason) ||
@@ -152,10 +158,11 @@ int runBuild(int argc, char** argv) {
     return 1;
   }
   if (!maker::writeFileBytes(partial, image, &error) || !replaceFile(partial, output, &error)) {
-    port::current().deleteFile(partial.c_str());
+    removeTemporary(partial);
     fail(error + "; " + output + " is left as it was");
     return 1;
   }
+  forgetTemporary(partial);
   const double seconds =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   printText(stderr, "setupkit build: wrote %s (%zu bytes, the product %zu) in %.1f s\n",

@@ -8,6 +8,8 @@
 #include "tools/setupkit/command_line.h"
 #include "tools/setupkit/commands.h"
 #include "tools/setupkit/standard_output.h"
+#include "tools/setupkit/temporary_files.h"
+#include "tools/setupkit/uncaught_failures.h"
 
 namespace {
 
@@ -33,6 +35,8 @@ void printHelp(std::FILE* out) {
 
 int main(int argc, char** argv) {
   setupkit::invokedAs = argv[0];
+  setupkit::reportUncaughtFailures();
+  setupkit::removeTemporariesOnInterrupt();
   std::vector<std::string> arguments;
   int bad = 0;
   if (!setupkit::commandLineArguments(argc, argv, &arguments, &bad)) {
@@ -59,7 +63,7 @@ int main(int argc, char** argv) {
     return 0;
   }
   for (const setupkit::Command* c = setupkit::kCommands; c->name != nullptr; ++c) {
-    if (std::strcmp(c->name, word) == 0) return c->run(count - 1, words.data() + 1);
+    if (std::strcmp(c->name, word) == 0) return setupkit::runCaught(*c, count - 1, words.data() + 1);
   }
   printText(stderr, "setupkit: unknown command '%s' (see setupkit --help)\n", word);
   return setupkit::kExitUsage;

@@ -11,6 +11,7 @@
 #include "port/port.h"
 #include "tools/setupkit/commands.h"
 #include "tools/setupkit/replace_file.h"
+#include "tools/setupkit/temporary_files.h"
 
 namespace setupkit {
 
@@ -54,14 +55,16 @@ int packWithProgress(const char* command, const char* archivePath,
                      const std::vector<maker::ArchiveItem>& items, const PackOptions& pack) {
   const auto start = std::chrono::steady_clock::now();
   std::string error;
-  const std::string partial = std::string(archivePath) + ".partial";
-  if (!buildWithProgress(command, partial.c_str(), items, pack, &error) ||
+  const std::string partial = temporaryFileFor(archivePath);
+  if (partial.empty()) error = std::string("no temporary file can be named beside ") + archivePath;
+  if (partial.empty() || !buildWithProgress(command, partial.c_str(), items, pack, &error) ||
       !replaceFile(partial, archivePath, &error)) {
-    port::current().deleteFile(partial.c_str());
+    if (!partial.empty()) removeTemporary(partial);
     printText(stderr, "setupkit %s: %s; %s is left as it was\n", command, error.c_str(),
-                 archivePath);
+              archivePath);
     return 1;
   }
+  forgetTemporary(partial);
   const double seconds =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   printText(stderr, "setupkit %s: wrote %s (%zu entries) in %.1f s\n", command, archivePath,

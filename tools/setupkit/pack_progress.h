@@ -1,6 +1,7 @@
 // Builds an archive for a setupkit command with a progress line on standard
-// error. The archive is written beside its place and takes it only when
-// whole, so a failed build leaves an earlier archive of that name as it was.
+// error. The archive is written to this run's temporary file beside its
+// place and takes it only when whole, so a failed build leaves an earlier
+// archive of that name as it was.
 #pragma once
 
 #include <string>

@@ -6,6 +6,7 @@ usage: setupkit_payload_test.py SETUPKIT
 """
 import errno
 import os
+import re
 import resource
 import signal
 import struct
@@ -117,8 +118,10 @@ class PackCheckExtract(unittest.TestCase):
         done = subprocess.run([SETUPKIT, "pack", self.root / "product", self.archive],
                               capture_output=True, check=False, preexec_fn=small_file_limit)
         self.assertEqual(1, done.returncode)
-        self.assertIn(f"cannot write {self.archive}.partial: {os.strerror(errno.EFBIG)}; "
-                      f"{self.archive} is left as it was".encode(), done.stderr)
+        self.assertRegex(done.stderr.decode(),
+                         rf"cannot write {re.escape(str(self.archive))}\.partial-[0-9]+: "
+                         rf"{re.escape(os.strerror(errno.EFBIG))}; "
+                         rf"{re.escape(str(self.archive))} is left as it was")
         self.assertEqual(earlier, self.archive.read_bytes())
         self.assertEqual(["product", "product.zip"], sorted(os.listdir(self.root)))
 

@@ -1,12 +1,21 @@
-"""setupkit under a maker's unlucky conditions, run as real processes:
+"""setupkit under a maker's unlucky conditions, run as real processes: two
+builds to one output at once each end with a whole program of their own;
+SIGINT, SIGTERM and SIGHUP in the middle of a build remove its temporary
+file and end it by that signal; a SIGKILL's leftover is named for its run
+and removed by the next build to that output; memory exhaustion (a limit on
+the address space) is a message and exit 1 with nothing written;
 SOURCE_DATE_EPOCH clamps the times of a tree with sub-second times.
 
 usage: setupkit_stress_test.py SETUPKIT
 """
 import os
+import re
+import resource
+import signal
 import subprocess
 import sys
 import tempfile
+import time
 import unittest
 from pathlib import Path
 
@@ -27,6 +36,16 @@ OLD_NS = 1_600_000_000 * 10**9 + 123_456_789  # older than EPOCH, sub-second
 def setupkit(*args, env=None):
     return subprocess.run([SETUPKIT, *map(str, args)], capture_output=True, check=False,
                           env=env)
+
+
+def partials(folder: Path) -> list[str]:
+    return sorted(p.name for p in folder.iterdir() if ".partial" in p.name)
+
+
+def address_space_limit(megabytes: int):
+    def limit():
+        resource.setrlimit(resource.RLIMIT_AS, (megabytes << 20, megabytes << 20))
+    return limit
 
 
 def without_epoch() -> dict:
@@ -61,6 +80,101 @@ class Stress(unittest.TestCase):
         done = setupkit("pack", tree, self.root / name, env=env)
         self.assertEqual(0, done.returncode, done.stderr.decode())
         return (self.root / name).read_bytes()
+
+    def slow_tree(self, name: str, megabytes: int, tag: bytes) -> Path:
+        """A tree whose packing takes a while: a large sparse file."""
+        tree = self.root / name
+        (tree / "Bin").mkdir(parents=True)
+        (tree / "Bin" / "Kelvoro.exe").write_bytes(b"MZ " + tag * 100)
+        with open(tree / "zeros.bin", "wb") as zeros:
+            zeros.truncate(megabytes << 20)
+        return tree
+
+    def build(self, tree: Path, output: Path, **options) -> subprocess.Popen:
+        return subprocess.Popen([SETUPKIT, "build", "--threads", "1", "--stub", self.stub,
+                                 tree, "-o", output], stderr=subprocess.PIPE, **options)
+
+    def started_writing(self, process: subprocess.Popen, output: Path) -> Path:
+        """Waits until PROCESS has its temporary file beside OUTPUT."""
+        partial = output.parent / f"{output.name}.partial-{process.pid}"
+        deadline = time.monotonic() + 60
+        while not partial.exists():
+            self.assertIsNone(process.poll(), "ended before it wrote anything")
+            self.assertLess(time.monotonic(), deadline, f"no {partial.name} after 60 s")
+            time.sleep(0.005)
+        return partial
+
+    def test_two_builds_to_one_output_each_end_with_a_whole_program_of_their_own(self):
+        trees = [self.slow_tree(name, 60, name.encode()) for name in ("one", "two")]
+        out = self.root / "out"
+        out.mkdir()
+        alone = []
+        for number, tree in enumerate(trees):
+            done = self.build(tree, out / f"alone-{number}.exe")
+            self.assertEqual(0, done.wait(), done.stderr.read().decode())
+            alone.append((out / f"alone-{number}.exe").read_bytes())
+        self.assertNotEqual(alone[0], alone[1])
+        for _ in range(3):
+            target = out / "shared.exe"
+            builds = [self.build(tree, target) for tree in trees]
+            for done in builds:
+                self.assertEqual(0, done.wait(), done.stderr.read().decode())
+            self.assertIn(target.read_bytes(), alone, "the whole program of one of the two")
+            self.assertEqual([], partials(out))
+
+    def test_an_interrupt_removes_the_temporary_file_and_ends_by_the_signal(self):
+        tree = self.slow_tree("tree", 400, b"slow")
+        output = self.root / "Setup.exe"
+        output.write_bytes(b"an earlier setup program")
+        for number in (signal.SIGINT, signal.SIGTERM, signal.SIGHUP):
+            with self.subTest(signal=number.name):
+                process = self.build(tree, output)
+                self.started_writing(process, output)
+                process.send_signal(number)
+                process.wait(timeout=60)
+                self.assertEqual(-number, process.returncode, process.stderr.read().decode())
+                self.assertEqual([], partials(self.root))
+                self.assertEqual(b"an earlier setup program", output.read_bytes())
+
+    def test_a_killed_builds_leftover_is_removed_by_the_next_build_to_that_output(self):
+        tree = self.slow_tree("tree", 400, b"slow")
+        output = self.root / "Setup.exe"
+        process = self.build(tree, output)
+        partial = self.started_writing(process, output)
+        process.kill()
+        process.wait(timeout=60)
+        self.assertEqual([partial.name], partials(self.root), "named for the killed run")
+        (tree / "zeros.bin").unlink()
+        done = self.build(tree, output)
+        self.assertEqual(0, done.wait(), done.stderr.read().decode())
+        self.assertEqual([], partials(self.root))
+        self.assertTrue(output.read_bytes().startswith(b"MZ"))
+
+    def test_memory_exhaustion_is_a_message_and_exit_1_with_nothing_written(self):
+        tree = self.slow_tree("tree", 300, b"big")
+        archive = self.root / "product.zip"
+        archive.write_bytes(b"an earlier archive")
+        huge_stub = self.root / "huge-stub.exe"
+        with open(huge_stub, "wb") as stub:
+            stub.truncate(1 << 30)
+        cases = [
+            (("pack", "--threads", "2", tree, archive),
+             rf"setupkit pack: entry zeros\.bin: not enough memory to read and deflate it; "
+             rf"{re.escape(str(archive))} is left as it was"),
+            (("build", "--stub", huge_stub, tree, "-o", self.root / "Setup.exe"),
+             rf"setupkit build: the stub: not enough memory for the 1073741824 bytes of "
+             rf"{re.escape(str(huge_stub))} .*; nothing was written"),
+        ]
+        for command, message in cases:
+            with self.subTest(command=command[0]):
+                done = subprocess.run([SETUPKIT, *map(str, command)], capture_output=True,
+                                      preexec_fn=address_space_limit(200), check=False)
+                self.assertEqual(1, done.returncode, done.stderr.decode())
+                self.assertRegex(done.stderr.decode(), message)
+                self.assertNotIn(b"terminate", done.stderr)
+                self.assertEqual(b"an earlier archive", archive.read_bytes())
+                self.assertEqual([], partials(self.root))
+                self.assertFalse((self.root / "Setup.exe").exists())
 
     def test_source_date_epoch_clamps_later_times_and_keeps_earlier_ones(self):
         fresh, at_epoch = self.root / "fresh", self.root / "at-epoch"
