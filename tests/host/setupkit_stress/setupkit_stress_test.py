@@ -151,6 +151,9 @@ class Stress(unittest.TestCase):
         self.assertTrue(output.read_bytes().startswith(b"MZ"))
 
     def test_memory_exhaustion_is_a_message_and_exit_1_with_nothing_written(self):
+        if b"__asan_init" in Path(SETUPKIT).read_bytes():
+            self.skipTest("AddressSanitizer needs more address space than the limit leaves, "
+                          "and ends the process itself when memory runs out")
         tree = self.slow_tree("tree", 300, b"big")
         archive = self.root / "product.zip"
         archive.write_bytes(b"an earlier archive")
