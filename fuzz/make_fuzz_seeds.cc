@@ -5,6 +5,7 @@
 // prefix data, a comment, double-byte names, refused names and methods); the
 // check seeds, and some of the others, are product archives made by the
 // payload builder from the sample product's first entries, cut short.
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -129,10 +130,10 @@ bool writeProductSeed(const std::string& path, std::size_t count, std::string* e
     if (items.size() == count) break;
     if (item.content) {
       auto whole = item.content;
-      item.content = [whole](std::string* content, std::string* why) {
-        if (!whole(content, why)) return false;
-        if (content->size() > 1024) content->resize(1024);
-        return true;
+      item.content = [whole](const maker::ContentSink& sink, std::string* why) {
+        std::string content;
+        if (!maker::wholeContent(whole, &content, why)) return false;
+        return sink(content.data(), std::min<std::size_t>(content.size(), 1024));
       };
     }
     hasBin |= item.name == "Bin/";

@@ -1,20 +1,16 @@
-// The archive builder (see archive_builder.h). Worker threads take entries in
-// order, produce and deflate them into slots; the calling thread writes the
-// slots out in order and frees them, so at most a few entries are held in
-// memory at once.
+// The archive builder (see archive_builder.h). Worker threads deflate the
+// entries (pack_queue.h); the calling thread writes each entry's local
+// header and deflated bytes out in order as they come. An entry still being
+// deflated when the writer reaches it streams: its header goes out with
+// zero totals and is written again, complete, once the entry is done.
 #include "maker/archive_builder.h"
 
-#include <zlib.h>
-
 #include <algorithm>
-#include <condition_variable>
 #include <cstring>
-#include <mutex>
-#include <new>
-#include <system_error>
 #include <thread>
 
 #include "maker/file_bytes.h"
+#include "maker/pack_queue.h"
 #include "port/port.h"
 #include "unzip/zip_layout.h"
 
@@ -41,114 +37,11 @@ void append64(std::string& out, std::uint64_t value) {
 inline constexpr std::uint64_t kArchiveLimit = port::kMaxPosition;  // a byte block's count is signed
 inline constexpr std::size_t kMaxEntries = 0xFFFF;           // no ZIP64
 
-struct Packed {
-  bool ready = false;
-  bool failed = false;
-  std::string error;
-  std::string data;  // deflated bytes
+// What the headers record of an entry once it is deflated.
+struct EntryTotals {
   std::uint32_t crc = 0;
+  std::uint64_t packedSize = 0;
   std::uint64_t size = 0;
-};
-
-bool deflateRaw(const std::string& content, int level, std::string* out, std::string* error) {
-  z_stream stream{};
-  if (deflateInit2(&stream, level, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY) != Z_OK) {
-    *error = "zlib cannot start deflate";
-    return false;
-  }
-  out->resize(deflateBound(&stream, static_cast<uLong>(content.size())));
-  stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(content.data()));
-  stream.avail_in = static_cast<uInt>(content.size());
-  stream.next_out = reinterpret_cast<Bytef*>(out->data());
-  stream.avail_out = static_cast<uInt>(out->size());
-  const int status = deflate(&stream, Z_FINISH);
-  out->resize(stream.total_out);
-  deflateEnd(&stream);
-  if (status != Z_STREAM_END) {
-    *error = "zlib deflate failed";
-    return false;
-  }
-  return true;
-}
-
-void pack(const ArchiveItem& item, int level, Packed* packed) {
-  std::string content;
-  if (!item.content(&content, &packed->error)) {
-    packed->failed = true;
-    return;
-  }
-  packed->size = content.size();
-  if (packed->size > kArchiveLimit) {
-    packed->failed = true;
-    packed->error = "the file is 2 GiB or larger";
-    return;
-  }
-  packed->crc = static_cast<std::uint32_t>(
-      crc32(0, reinterpret_cast<const Bytef*>(content.data()), static_cast<uInt>(content.size())));
-  if (!deflateRaw(content, level, &packed->data, &packed->error)) packed->failed = true;
-}
-
-// Hands entries to worker threads in order and their results to the writer
-// in order, keeping workers at most `window` entries ahead of the writer.
-class PackQueue {
- public:
-  PackQueue(const std::vector<ArchiveItem>& items, int level, std::size_t window)
-      : items_(items), level_(level), window_(window), slots_(items.size()) {}
-
-  void work() {
-    for (;;) {
-      std::size_t index;
-      {
-        std::unique_lock<std::mutex> lock(mutex_);
-        changed_.wait(lock, [&] {
-          return stopped_ || next_ >= items_.size() || next_ < taken_ + window_;
-        });
-        if (stopped_ || next_ >= items_.size()) return;
-        index = next_++;
-      }
-      Packed packed;
-      try {
-        if (items_[index].content) pack(items_[index], level_, &packed);
-      } catch (const std::bad_alloc&) {
-        // A worker thread must not end by an exception: the entry fails.
-        packed = Packed{};
-        packed.failed = true;
-        packed.error = "not enough memory to read and deflate it";
-      }
-      packed.ready = true;
-      std::lock_guard<std::mutex> lock(mutex_);
-      slots_[index] = std::move(packed);
-      changed_.notify_all();
-    }
-  }
-
-  // Waits for entry `index` and moves its result out.
-  Packed take(std::size_t index) {
-    std::unique_lock<std::mutex> lock(mutex_);
-    changed_.wait(lock, [&] { return slots_[index].ready; });
-    Packed packed = std::move(slots_[index]);
-    slots_[index] = Packed{};
-    taken_ = index + 1;
-    changed_.notify_all();
-    return packed;
-  }
-
-  void stop() {
-    std::lock_guard<std::mutex> lock(mutex_);
-    stopped_ = true;
-    changed_.notify_all();
-  }
-
- private:
-  const std::vector<ArchiveItem>& items_;
-  const int level_;
-  const std::size_t window_;
-  std::vector<Packed> slots_;
-  std::mutex mutex_;
-  std::condition_variable changed_;
-  std::size_t next_ = 0;
-  std::size_t taken_ = 0;
-  bool stopped_ = false;
 };
 
 class OutputFile {
@@ -183,6 +76,15 @@ class OutputFile {
     return true;
   }
 
+  // Rewrites the bytes at `at` (before the end) and goes back to the end.
+  bool rewrite(std::uint64_t at, const std::string& bytes) {
+    port::Port& os = port::current();
+    return (os.seek(handle_, static_cast<std::int32_t>(at), port::SeekOrigin::kStart, nullptr) ||
+            fail("cannot seek in")) &&
+           write(bytes) &&
+           (os.seek(handle_, 0, port::SeekOrigin::kEnd, nullptr) || fail("cannot seek in"));
+  }
+
   bool close() {
     const bool closed = port::current().close(handle_);
     handle_ = port::kInvalidHandle;
@@ -200,7 +102,7 @@ class OutputFile {
   port::FileHandle handle_ = port::kInvalidHandle;
 };
 
-std::string localHeader(const ArchiveItem& item, const Packed& packed) {
+std::string localHeader(const ArchiveItem& item, const EntryTotals& packed) {
   const bool directory = !item.content;
   const std::uint32_t dos = dosDateTimeOf(item.times.modification);
   std::string out;
@@ -210,7 +112,7 @@ std::string localHeader(const ArchiveItem& item, const Packed& packed) {
   append16(out, directory ? kMethodStored : kMethodDeflated);
   append32(out, dos);  // time, then date
   append32(out, packed.crc);
-  append32(out, static_cast<std::uint32_t>(packed.data.size()));
+  append32(out, static_cast<std::uint32_t>(packed.packedSize));
   append32(out, static_cast<std::uint32_t>(packed.size));
   append16(out, static_cast<std::uint16_t>(item.name.size()));
   append16(out, 0);  // no local extra field
@@ -218,7 +120,7 @@ std::string localHeader(const ArchiveItem& item, const Packed& packed) {
   return out;
 }
 
-void appendCentralRecord(std::string& out, const ArchiveItem& item, const Packed& packed,
+void appendCentralRecord(std::string& out, const ArchiveItem& item, const EntryTotals& packed,
                          std::uint32_t localOffset) {
   const bool directory = !item.content;
   append32(out, kCentralHeaderSignature);
@@ -228,7 +130,7 @@ void appendCentralRecord(std::string& out, const ArchiveItem& item, const Packed
   append16(out, directory ? kMethodStored : kMethodDeflated);
   append32(out, dosDateTimeOf(item.times.modification));
   append32(out, packed.crc);
-  append32(out, static_cast<std::uint32_t>(packed.data.size()));
+  append32(out, static_cast<std::uint32_t>(packed.packedSize));
   append32(out, static_cast<std::uint32_t>(packed.size));
   append16(out, static_cast<std::uint16_t>(item.name.size()));
   append16(out, kCentralExtraSize);
@@ -262,6 +164,45 @@ std::string endRecord(std::size_t entries, std::uint32_t directorySize,
   return out;
 }
 
+bool beyondLimit(std::uint64_t end, std::string* error) {
+  if (end <= kArchiveLimit) return false;
+  *error = "the archive would reach 2 GiB; a setup program carries less";
+  return true;
+}
+
+// Writes entry `index` at *offset as its deflated pieces come; *totals gets
+// what its headers record.
+bool writeEntry(PackQueue& queue, std::size_t index, const ArchiveItem& item, OutputFile& file,
+                std::uint64_t* offset, EntryTotals* totals, std::string* error) {
+  const std::uint64_t headerAt = *offset;
+  bool headerWritten = false;
+  bool provisional = false;  // the header went out before the totals were known
+  for (;;) {
+    PackedPiece piece = queue.next(index);
+    if (piece.failed) {
+      *error = "entry " + item.name + ": " + piece.error;
+      return false;
+    }
+    std::uint64_t packed = totals->packedSize;
+    for (const std::string& bytes : piece.bytes) packed += bytes.size();
+    if (piece.done) *totals = EntryTotals{piece.crc, packed, piece.size};
+    if (!headerWritten) {
+      // Complete when the entry is done; else with zero totals, rewritten below.
+      const std::string header = localHeader(item, piece.done ? *totals : EntryTotals{});
+      if (beyondLimit(*offset + header.size(), error) || !file.write(header)) return false;
+      *offset += header.size();
+      headerWritten = true;
+      provisional = !piece.done;
+    }
+    for (const std::string& bytes : piece.bytes) {
+      if (beyondLimit(*offset + bytes.size(), error) || !file.write(bytes)) return false;
+      *offset += bytes.size();
+    }
+    totals->packedSize = packed;
+    if (piece.done) return !provisional || file.rewrite(headerAt, localHeader(item, *totals));
+  }
+}
+
 bool checkNames(const std::vector<ArchiveItem>& items, std::string* error) {
   if (items.size() > kMaxEntries) {
     *error = std::to_string(items.size()) +
@@ -278,6 +219,22 @@ bool checkNames(const std::vector<ArchiveItem>& items, std::string* error) {
 }
 
 }  // namespace
+
+ContentSource contentOf(std::string content) {
+  return [content = std::move(content)](const ContentSink& sink, std::string*) {
+    return sink(content.data(), content.size());
+  };
+}
+
+bool wholeContent(const ContentSource& source, std::string* content, std::string* error) {
+  content->clear();
+  return source(
+      [content](const char* bytes, std::size_t size) {
+        content->append(bytes, size);
+        return true;
+      },
+      error);
+}
 
 std::uint32_t dosDateTimeOf(port::FileTime time) {
   port::UtcTime utc{};
@@ -301,18 +258,8 @@ bool buildArchive(const char* path, const std::vector<ArchiveItem>& items,
 
   unsigned threads = options.threads != 0 ? options.threads : std::thread::hardware_concurrency();
   threads = std::clamp(threads, 1u, 64u);
-  PackQueue queue(items, options.level, threads + 2);
-  std::vector<std::thread> workers;
-  // A thread the system will not start (memory or its thread limit
-  // exhausted) leaves the work to the others; the bytes are the same.
-  for (unsigned i = 0; i < threads; ++i) {
-    try {
-      workers.emplace_back([&queue] { queue.work(); });
-    } catch (const std::system_error&) {
-      break;
-    }
-  }
-  if (workers.empty()) {
+  PackQueue queue(items, options.level, threads, options.memoryWindow);
+  if (!queue.started()) {
     *error = "cannot start a thread to deflate on (memory or the system's thread limit "
              "exhausted)";
     return false;
@@ -321,30 +268,14 @@ bool buildArchive(const char* path, const std::vector<ArchiveItem>& items,
   std::string directory;
   std::uint64_t offset = 0;
   std::uint64_t bytesRead = 0;
-  bool ok = true;
-  for (std::size_t i = 0; i < items.size() && ok; ++i) {
-    const Packed packed = queue.take(i);
-    if (packed.failed) {
-      *error = "entry " + items[i].name + ": " + packed.error;
-      ok = false;
-      break;
-    }
-    const std::string header = localHeader(items[i], packed);
-    if (offset + header.size() + packed.data.size() > kArchiveLimit) {
-      *error = "the archive would reach 2 GiB; a setup program carries less";
-      ok = false;
-      break;
-    }
-    appendCentralRecord(directory, items[i], packed, static_cast<std::uint32_t>(offset));
-    ok = file.write(header) && file.write(packed.data);
-    offset += header.size() + packed.data.size();
-    bytesRead += packed.size;
-    if (ok && options.progress) options.progress(BuildProgress{i + 1, items.size(), bytesRead});
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    const std::uint64_t headerAt = offset;
+    EntryTotals totals;
+    if (!writeEntry(queue, i, items[i], file, &offset, &totals, error)) return false;
+    appendCentralRecord(directory, items[i], totals, static_cast<std::uint32_t>(headerAt));
+    bytesRead += totals.size;
+    if (options.progress) options.progress(BuildProgress{i + 1, items.size(), bytesRead});
   }
-  queue.stop();
-  for (std::thread& worker : workers) worker.join();
-  if (!ok) return false;
-
   if (offset + directory.size() + kEndRecordSize > kArchiveLimit) {
     *error = "the archive would reach 2 GiB; a setup program carries less";
     return false;

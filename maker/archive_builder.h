@@ -3,8 +3,10 @@
 // with every structural property the setup program relies on (directories
 // stored with zero sizes, files deflated, version made by 63, MS-DOS
 // attributes, no local extra field, the NTFS time block in each central
-// record, no comments, no ZIP64). Files are produced and deflated on several
-// threads; the output is the same whatever the thread count.
+// record, no comments, no ZIP64). Files are read and deflated piece by piece
+// on several threads, at most a bounded amount of deflated data held in
+// memory whatever the product's size; the output is the same whatever the
+// thread count.
 #pragma once
 
 #include <cstddef>
@@ -23,9 +25,20 @@ struct EntryTimes {
   port::FileTime creation;
 };
 
-// Produces a file entry's content into *content. False, with *error saying
-// why, when it cannot (an unreadable file, for example).
-using ContentSource = std::function<bool(std::string* content, std::string* error)>;
+// Takes the next piece of a file entry's content. False when the build has
+// stopped (another entry failed); the source then gives up.
+using ContentSink = std::function<bool(const char* bytes, std::size_t size)>;
+
+// Produces a file entry's content into `sink`, in pieces of any size, each
+// once. False, with *error saying why, when it cannot (an unreadable file,
+// for example) or the sink refused a piece.
+using ContentSource = std::function<bool(const ContentSink& sink, std::string* error)>;
+
+// A source giving `content`, for products made in memory.
+ContentSource contentOf(std::string content);
+
+// The whole content of a file entry, collected from its source.
+bool wholeContent(const ContentSource& source, std::string* content, std::string* error);
 
 struct ArchiveItem {
   std::string name;       // code page 936, '/' separators; a directory's ends in '/'
@@ -42,6 +55,9 @@ struct BuildProgress {
 struct BuildOptions {
   unsigned threads = 0;  // 0: one per hardware thread
   int level = 6;         // zlib compression level
+  // The most deflated bytes held for entries the writer has not reached yet;
+  // a thread that would go past it waits (the entry being written streams).
+  std::size_t memoryWindow = std::size_t{64} << 20;
   std::function<void(const BuildProgress&)> progress;  // after each entry, if set
 };
 

@@ -6,7 +6,6 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <map>
 #include <system_error>
 
@@ -22,6 +21,7 @@ namespace {
 namespace fs = std::filesystem;
 
 inline constexpr std::uintmax_t kFileLimit = port::kMaxPosition;
+inline constexpr std::size_t kReadPiece = std::size_t{256} << 10;
 
 std::string utf8Of(const fs::path& path) {
   const std::u8string text = path.u8string();
@@ -36,17 +36,31 @@ port::FileTime fileTimeOf(fs::file_time_type time) {
   return fileTime > 0 ? static_cast<port::FileTime>(fileTime) : 0;
 }
 
-// The file's bytes when the builder asks for them; the file may have gone or
-// changed since the scan. The C library's errno gives the system's reason.
-ContentSource fileContent(const fs::path& path) {
-  return [path](std::string* content, std::string* error) {
+// The file's bytes when the builder asks for them, read once in pieces; the
+// file may have gone or changed since the scan, and one whose size is not
+// the scan's any more is refused. The C library's errno gives the system's
+// reason.
+ContentSource fileContent(const fs::path& path, std::uintmax_t scannedSize) {
+  return [path, scannedSize](const ContentSink& sink, std::string* error) {
     errno = 0;
     std::ifstream in(path, std::ios::binary);
-    if (in) content->assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    if (!in && !in.eof()) {
+    std::string piece(kReadPiece, '\0');
+    std::uintmax_t total = 0;
+    while (in) {
+      in.read(piece.data(), static_cast<std::streamsize>(piece.size()));
+      const auto got = static_cast<std::size_t>(in.gcount());
+      total += got;
+      if (got != 0 && !sink(piece.data(), got)) return false;
+    }
+    if (!in.eof()) {
       const int reason = errno;
       *error = "cannot read " + utf8Of(path);
       if (reason != 0) *error += ": " + std::generic_category().message(reason);
+      return false;
+    }
+    if (total != scannedSize) {
+      *error = utf8Of(path) + " changed while it was packed: it had " +
+               std::to_string(scannedSize) + " bytes, " + std::to_string(total) + " were read";
       return false;
     }
     return true;
@@ -108,7 +122,7 @@ class TreeScan {
     if (size == 0) return problem(shown, "is empty; the product archive holds no empty file");
     if (size > kFileLimit) return problem(shown, "is 2 GiB or larger");
     if (caseFoldedName(name) == "bin/kelvoro.exe") foundProgram_ = true;
-    items_->push_back(ArchiveItem{name, timesOf(entry.path()), fileContent(entry.path())});
+    items_->push_back(ArchiveItem{name, timesOf(entry.path()), fileContent(entry.path(), size)});
   }
 
   // The archive name of `path` in code page 936 with `tail` ('/' for a

@@ -333,15 +333,14 @@ std::vector<ArchiveItem> sampleProduct(const std::string& program) {
     ArchiveItem item{nodes[i].name, timesFor(i, nodes.size(), random), nullptr};
     if (!nodes[i].directory) {
       if (file == programIndex) {
-        item.content = [shared](std::string* content, std::string*) {
-          *content = *shared;
-          return true;
+        item.content = [shared](const ContentSink& sink, std::string*) {
+          return sink(shared->data(), shared->size());
         };
       } else {
         const FilePlan plan = plans[file];
-        item.content = [plan](std::string* content, std::string*) {
-          *content = contentOf(plan);
-          return true;
+        item.content = [plan](const ContentSink& sink, std::string*) {
+          const std::string content = contentOf(plan);
+          return sink(content.data(), content.size());
         };
       }
       ++file;

@@ -4,6 +4,7 @@
 #include "maker/archive_builder.h"
 
 #include <gtest/gtest.h>
+#include <zlib.h>
 
 #include <string>
 #include <vector>
@@ -27,12 +28,7 @@ port::FileTime fileTime(std::uint16_t year, std::uint16_t month, std::uint16_t d
   return time;
 }
 
-maker::ContentSource bytes(const std::string& content) {
-  return [content](std::string* out, std::string*) {
-    *out = content;
-    return true;
-  };
-}
+maker::ContentSource bytes(const std::string& content) { return maker::contentOf(content); }
 
 std::vector<ArchiveItem> smallProduct() {
   const port::FileTime may4 = fileTime(2013, 5, 4, 10, 20, 31);  // odd second: DOS keeps 30
@@ -46,10 +42,44 @@ std::vector<ArchiveItem> smallProduct() {
   };
 }
 
+// `size` bytes of text-like lines and runs of noise, the same on every run.
+std::string mixedBytes(std::size_t size, std::uint32_t seed) {
+  static const char* const kWords[] = {"setup ", "archive ", "entry ", "folder ", "window ",
+                                       "product ", "stream ", "\n"};
+  std::string out;
+  std::uint32_t state = seed;
+  auto next = [&state] { return state = state * 1664525u + 1013904223u; };
+  while (out.size() < size) {
+    if ((next() >> 28) < 5) {
+      for (std::uint32_t i = next() >> 20; i-- > 0;) out.push_back(static_cast<char>(next() >> 24));
+    } else {
+      for (std::uint32_t i = next() >> 22; i-- > 0;) out += kWords[next() >> 29];
+    }
+  }
+  out.resize(size);
+  return out;
+}
+
+// smallProduct with larger files of mixed data around it: several entries
+// bigger than the builder's pieces, one larger than its memory window.
+std::vector<ArchiveItem> mixedProduct() {
+  std::vector<ArchiveItem> items = smallProduct();
+  const maker::EntryTimes times = items[0].times;
+  items.push_back({"Data/", times, nullptr});
+  for (std::uint32_t i = 0; i < 6; ++i) {
+    items.push_back({"Data/part" + std::to_string(i) + ".bin", times,
+                     bytes(mixedBytes((std::size_t{1} << (14 + 2 * (i % 5))) + i, i + 1))});
+  }
+  items.push_back({"Data/one.txt", times, bytes("1")});
+  return items;
+}
+
 std::string built(const std::vector<ArchiveItem>& items, unsigned threads, ScratchDir& dir,
-                  const std::string& name) {
+                  const std::string& name,
+                  std::size_t memoryWindow = maker::BuildOptions{}.memoryWindow) {
   maker::BuildOptions options;
   options.threads = threads;
+  options.memoryWindow = memoryWindow;
   std::string error, out;
   EXPECT_TRUE(maker::buildArchive(dir.child(name).c_str(), items, options, &error)) << error;
   EXPECT_TRUE(maker::readFileBytes(dir.child(name), &out, &error)) << error;
@@ -80,7 +110,7 @@ TEST(ArchiveBuilder, WritesAnArchiveThatPassesTheCheckAndReadsBack) {
     EXPECT_EQ(dosSecond, got.modificationTime) << item.name;
     if (item.content == nullptr) continue;
     std::string expected, ignored;
-    item.content(&expected, &ignored);
+    ASSERT_TRUE(maker::wholeContent(item.content, &expected, &ignored));
     ASSERT_EQ(expected.size(), got.uncompressedSize) << item.name;
     std::string content(expected.size(), '\0');
     EXPECT_EQ(unzip::ARC_MORE_DATA,
@@ -95,10 +125,27 @@ TEST(ArchiveBuilder, WritesAnArchiveThatPassesTheCheckAndReadsBack) {
   EXPECT_EQ(unzip::ARC_OK, unzip::archiveClose(handle));
 }
 
-TEST(ArchiveBuilder, TheThreadCountChangesNoByte) {
+// The digest (zlib's CRC-32 and the length) of what the builder wrote for
+// mixedProduct when it read each file whole and deflated it in one call.
+// Streaming in pieces, on any number of threads, with a memory window
+// smaller than a piece (entries ahead of the writer wait, the one it is at
+// streams with its header written again) must not change a byte.
+TEST(ArchiveBuilder, WritesTheBytesOfTheWholeFileBuilderWhateverTheThreadsAndWindow) {
+  struct Case {
+    unsigned threads;
+    std::size_t memoryWindow;
+  };
+  const Case cases[] = {{1, maker::BuildOptions{}.memoryWindow}, {2, 64 << 10}, {8, 64 << 10},
+                        {8, maker::BuildOptions{}.memoryWindow}};
   ScratchDir dir;
-  const std::vector<ArchiveItem> items = smallProduct();
-  EXPECT_TRUE(built(items, 1, dir, "one.zip") == built(items, 8, dir, "eight.zip"));
+  const std::vector<ArchiveItem> items = mixedProduct();
+  for (const Case& c : cases) {
+    const std::string archive = built(items, c.threads, dir, "mixed.zip", c.memoryWindow);
+    const auto crc = crc32(0, reinterpret_cast<const Bytef*>(archive.data()),
+                           static_cast<uInt>(archive.size()));
+    EXPECT_EQ(0xDA223C53u, crc) << c.threads << " threads, window " << c.memoryWindow;
+    EXPECT_EQ(1988559u, archive.size()) << c.threads << " threads, window " << c.memoryWindow;
+  }
 }
 
 TEST(ArchiveBuilder, DosTimeIsTheUtcCalendarValueClampedToTheDosRange) {
@@ -116,7 +163,7 @@ TEST(ArchiveBuilder, FailuresNameTheEntryOrTheFileAndTheReason) {
   const std::string path = dir.child("product.zip");
   std::string error;
 
-  items[3].content = [](std::string*, std::string* why) {
+  items[3].content = [](const maker::ContentSink&, std::string* why) {
     *why = "cannot read Docs/notes.txt";
     return false;
   };

@@ -73,7 +73,7 @@ TEST(ProductTree, DirectoriesComeBeforeTheirContentsAndNamesAreCodePage936) {
   unzip::archiveClose(handle);
 }
 
-TEST(ProductTree, AFileGoneSinceTheScanIsReportedWithItsPathAndReason) {
+TEST(ProductTree, AFileGoneOrResizedSinceTheScanIsReportedWithItsPath) {
   ScratchDir dir;
   put(dir, "Bin/Kelvoro.exe", "MZ program");
   put(dir, "readme.txt", "read me");
@@ -83,10 +83,17 @@ TEST(ProductTree, AFileGoneSinceTheScanIsReportedWithItsPathAndReason) {
   ASSERT_EQ("readme.txt", items[0].name);
   fs::remove(fs::u8path(dir.path()) / "readme.txt");
   std::string content, error;
-  EXPECT_FALSE(items[0].content(&content, &error));
+  EXPECT_FALSE(maker::wholeContent(items[0].content, &content, &error));
   EXPECT_NE(std::string::npos, error.find("cannot read ")) << error;
   EXPECT_NE(std::string::npos, error.find("readme.txt: ")) << error;
   EXPECT_NE(std::string::npos, error.find(std::generic_category().message(ENOENT))) << error;
+
+  // A file whose size is not the scan's any more is refused too.
+  put(dir, "readme.txt", "read me, longer now");
+  EXPECT_FALSE(maker::wholeContent(items[0].content, &content, &error));
+  EXPECT_NE(std::string::npos,
+            error.find("readme.txt changed while it was packed: it had 7 bytes, 19 were read"))
+      << error;
 }
 
 TEST(ProductTree, TreesTheSetupCannotCarryAreRefusedNamingTheFile) {
