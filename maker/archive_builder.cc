@@ -9,7 +9,7 @@
 #include <cstring>
 #include <thread>
 
-#include "maker/file_bytes.h"
+#include "maker/output_file.h"
 #include "maker/pack_queue.h"
 #include "port/port.h"
 #include "unzip/zip_layout.h"
@@ -42,64 +42,6 @@ struct EntryTotals {
   std::uint32_t crc = 0;
   std::uint64_t packedSize = 0;
   std::uint64_t size = 0;
-};
-
-class OutputFile {
- public:
-  OutputFile(const char* path, std::string* error) : path_(path), error_(error) {}
-  ~OutputFile() {
-    if (handle_ != port::kInvalidHandle) port::current().close(handle_);
-  }
-
-  bool create() {
-    handle_ = port::current().createForWrite(path_, port::kAttrNormal);
-    return handle_ != port::kInvalidHandle || fail("cannot create");
-  }
-
-  bool write(const std::string& bytes) {
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-      const std::uint32_t piece =
-          static_cast<std::uint32_t>(std::min<std::size_t>(bytes.size() - done, 1u << 24));
-      std::uint32_t written = 0;
-      if (!port::current().write(handle_, bytes.data() + done, piece, &written)) {
-        return fail("cannot write");
-      }
-      // A short write (a full disk on POSIX) is followed by another, which
-      // fails with the system's reason.
-      if (written == 0) {
-        *error_ = std::string("cannot write ") + path_ + ": the system wrote nothing more";
-        return false;
-      }
-      done += written;
-    }
-    return true;
-  }
-
-  // Rewrites the bytes at `at` (before the end) and goes back to the end.
-  bool rewrite(std::uint64_t at, const std::string& bytes) {
-    port::Port& os = port::current();
-    return (os.seek(handle_, static_cast<std::int32_t>(at), port::SeekOrigin::kStart, nullptr) ||
-            fail("cannot seek in")) &&
-           write(bytes) &&
-           (os.seek(handle_, 0, port::SeekOrigin::kEnd, nullptr) || fail("cannot seek in"));
-  }
-
-  bool close() {
-    const bool closed = port::current().close(handle_);
-    handle_ = port::kInvalidHandle;
-    return closed || fail("cannot close");
-  }
-
- private:
-  bool fail(const char* step) {
-    *error_ = portErrorText(step, path_);
-    return false;
-  }
-
-  const char* path_;
-  std::string* error_;
-  port::FileHandle handle_ = port::kInvalidHandle;
 };
 
 std::string localHeader(const ArchiveItem& item, const EntryTotals& packed) {

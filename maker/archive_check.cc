@@ -7,7 +7,9 @@
 
 #include <zlib.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <map>
 #include <optional>
 #include <set>
@@ -23,6 +25,8 @@ namespace {
 using namespace unzip::zip;
 using port::le16At;
 using port::le32At;
+
+inline constexpr std::uint32_t kInputPiece = 1u << 20;  // deflated bytes read at once
 
 // ---- Findings ------------------------------------------------------------------------
 
@@ -66,6 +70,26 @@ struct Record {
   bool directory;
 };
 
+// Bytes of the archive read into memory: the end record's search, the
+// central directory, a local header.
+struct Region {
+  std::uint64_t at = 0;  // offset of bytes[0] in the archive
+  std::string bytes;
+  const std::uint8_t* data(std::uint64_t offset) const {
+    return reinterpret_cast<const std::uint8_t*>(bytes.data()) + (offset - at);
+  }
+};
+
+// The `count` bytes at `at`; zeros where they cannot be read (the file
+// source remembers why).
+Region readRegion(ArchiveBytes& archive, std::uint64_t at, std::uint64_t count) {
+  Region region{at, std::string(static_cast<std::size_t>(count), '\0')};
+  if (!archive.read(at, region.bytes.size(), reinterpret_cast<std::uint8_t*>(region.bytes.data()))) {
+    region.bytes.assign(region.bytes.size(), '\0');
+  }
+  return region;
+}
+
 std::string hex(std::uint32_t value) {
   char text[16];
   std::snprintf(text, sizeof text, "0x%X", value);
@@ -76,12 +100,12 @@ std::string hex(std::uint32_t value) {
 
 // The end record's offset, or size when there is none in the last 65,557
 // bytes. Reports a comment or bytes after it.
-std::size_t findEndRecord(const std::uint8_t* bytes, std::size_t size, Findings& findings) {
+std::uint64_t findEndRecord(const Region& tail, std::uint64_t size, Findings& findings) {
   if (size < kEndRecordSize) return size;
-  const std::size_t lowest = size > 65557 ? size - 65557 : 0;
-  for (std::size_t at = size - kEndRecordSize + 1; at-- > lowest;) {
-    if (le32At(bytes + at) != kEndRecordSignature) continue;
-    const std::uint16_t comment = le16At(bytes + at + end::kCommentLength);
+  const std::uint64_t lowest = size > 65557 ? size - 65557 : 0;
+  for (std::uint64_t at = size - kEndRecordSize + 1; at-- > lowest;) {
+    if (le32At(tail.data(at)) != kEndRecordSignature) continue;
+    const std::uint16_t comment = le16At(tail.data(at) + end::kCommentLength);
     if (comment != 0) {
       findings.add("the archive has a comment (" + std::to_string(comment) +
                        " bytes); it must have none",
@@ -98,23 +122,28 @@ std::size_t findEndRecord(const std::uint8_t* bytes, std::size_t size, Findings&
 
 // Checks the end record and the start; fills the directory's extent. False
 // when the central directory cannot be found at all.
-bool checkContainer(const std::uint8_t* bytes, std::size_t size, Findings& findings,
-                    std::size_t* endAt, std::uint32_t* directoryAt, std::uint32_t* count) {
+bool checkContainer(ArchiveBytes& archive, Findings& findings, std::uint64_t* endAt,
+                    std::uint32_t* directoryAt, std::uint32_t* count) {
+  const std::uint64_t size = archive.size();
   if (size <= 32) findings.add("the archive is 32 bytes or shorter", "");
   if (size > port::kMaxPosition) findings.add("the archive is 2 GiB or larger", "");
-  if (size < 4 || le32At(bytes) != kLocalHeaderSignature) {
+  if (size < 4 || le32At(readRegion(archive, 0, 4).data(0)) != kLocalHeaderSignature) {
     findings.add("byte 0 does not start a local file header (PK\\3\\4): no data may come "
                  "before the first entry",
                  "");
   }
-  *endAt = findEndRecord(bytes, size, findings);
+  // The search's bytes, and room before them for a ZIP64 locator.
+  const std::uint64_t tailAt =
+      size > 65557 + kZip64LocatorSize ? size - 65557 - kZip64LocatorSize : 0;
+  const Region tail = readRegion(archive, tailAt, size - tailAt);
+  *endAt = findEndRecord(tail, size, findings);
   if (*endAt == size) {
     findings.add("no end-of-central-directory record: this is not a ZIP archive, or it is cut "
                  "short",
                  "");
     return false;
   }
-  const std::uint8_t* end = bytes + *endAt;
+  const std::uint8_t* end = tail.data(*endAt);
   const std::uint16_t thisDisk = le16At(end + end::kThisDisk);
   const std::uint16_t directoryDisk = le16At(end + end::kDirectoryDisk);
   const std::uint16_t onDisk = le16At(end + end::kEntriesOnDisk);
@@ -148,20 +177,21 @@ bool checkContainer(const std::uint8_t* bytes, std::size_t size, Findings& findi
 }
 
 // Walks the central records from `directoryAt` to `endAt`.
-std::vector<Record> readDirectory(const std::uint8_t* bytes, std::uint32_t directoryAt,
-                                  std::size_t endAt, std::uint32_t count, Findings& findings) {
+// `directory` holds the bytes from `directoryAt` to `endAt`.
+std::vector<Record> readDirectory(const Region& directory, std::uint32_t directoryAt,
+                                  std::uint64_t endAt, std::uint32_t count, Findings& findings) {
   std::vector<Record> records;
-  std::size_t at = directoryAt;
+  std::uint64_t at = directoryAt;
   while (at < endAt) {
     const std::string where = "entry " + std::to_string(records.size());
-    if (endAt - at < kCentralHeaderSize || le32At(bytes + at) != kCentralHeaderSignature) {
+    if (endAt - at < kCentralHeaderSize || le32At(directory.data(at)) != kCentralHeaderSignature) {
       findings.add("no central record here (bad signature or cut short); the rest of the "
                    "directory is not checked",
                    where + " at offset " + std::to_string(at));
       break;
     }
-    const std::uint8_t* central = bytes + at;
-    const std::size_t length = kCentralHeaderSize + le16At(central + central::kNameLength) +
+    const std::uint8_t* central = directory.data(at);
+    const std::uint64_t length = kCentralHeaderSize + le16At(central + central::kNameLength) +
                                le16At(central + central::kExtraLength) +
                                le16At(central + central::kCommentLength);
     if (endAt - at < length) {
@@ -191,16 +221,23 @@ std::vector<Record> readDirectory(const std::uint8_t* bytes, std::uint32_t direc
 // Inflates the entry's data; true when it is a complete raw deflate stream of
 // exactly `compressedSize` bytes. *crc and *size describe the output, which
 // stops once it passes `declaredSize` (a deflate bomb costs no more time).
-bool inflateEntry(const std::uint8_t* data, std::uint32_t compressedSize,
+bool inflateEntry(ArchiveBytes& archive, std::uint64_t dataAt, std::uint32_t compressedSize,
                   std::uint32_t declaredSize, std::uint32_t* crc, std::uint64_t* size) {
   z_stream stream{};
   if (inflateInit2(&stream, -15) != Z_OK) return false;
-  stream.next_in = const_cast<Bytef*>(data);
-  stream.avail_in = compressedSize;
+  std::vector<std::uint8_t> input(kInputPiece);
+  std::uint32_t unread = compressedSize;  // input bytes not yet read
   std::uint8_t piece[65536];
   uLong running = crc32(0, nullptr, 0);
   int status = Z_OK;
   while (status == Z_OK && stream.total_out <= declaredSize) {
+    if (stream.avail_in == 0 && unread != 0) {
+      const std::uint32_t count = std::min<std::uint32_t>(unread, kInputPiece);
+      if (!archive.read(dataAt + (compressedSize - unread), count, input.data())) break;
+      stream.next_in = input.data();
+      stream.avail_in = count;
+      unread -= count;
+    }
     stream.next_out = piece;
     stream.avail_out = sizeof piece;
     status = inflate(&stream, Z_NO_FLUSH);
@@ -208,7 +245,7 @@ bool inflateEntry(const std::uint8_t* data, std::uint32_t compressedSize,
     running = crc32(running, piece, produced);
     if (status == Z_BUF_ERROR && produced != 0) status = Z_OK;
   }
-  const bool complete = status == Z_STREAM_END && stream.avail_in == 0;
+  const bool complete = status == Z_STREAM_END && stream.avail_in == 0 && unread == 0;
   *crc = static_cast<std::uint32_t>(running);
   *size = stream.total_out;
   inflateEnd(&stream);
@@ -286,7 +323,7 @@ void checkCentralFields(const Record& r, Findings& findings) {
 // Checks the entry's local record, which must start at `expectedAt` (when
 // known: the record before it was read); returns where the next one must
 // start, or 0 when this one cannot be read.
-std::uint64_t checkLocalRecord(const std::uint8_t* bytes, std::uint32_t directoryAt,
+std::uint64_t checkLocalRecord(ArchiveBytes& archive, std::uint32_t directoryAt,
                                const Record& r, std::optional<std::uint64_t> expectedAt,
                                Findings& findings) {
   const std::uint32_t at = le32At(r.central + central::kLocalOffset);
@@ -296,12 +333,16 @@ std::uint64_t checkLocalRecord(const std::uint8_t* bytes, std::uint32_t director
                      ": local records must follow each other without gaps, in central order",
                  r.where);
   }
-  if (static_cast<std::uint64_t>(at) + kLocalHeaderSize > directoryAt ||
-      le32At(bytes + at) != kLocalHeaderSignature) {
+  if (static_cast<std::uint64_t>(at) + kLocalHeaderSize > directoryAt) {
     findings.add("no local file header at its local header offset", r.where);
     return 0;
   }
-  const std::uint8_t* l = bytes + at;
+  const Region header = readRegion(archive, at, kLocalHeaderSize);
+  const std::uint8_t* l = header.data(at);
+  if (le32At(l) != kLocalHeaderSignature) {
+    findings.add("no local file header at its local header offset", r.where);
+    return 0;
+  }
   const std::uint8_t* c = r.central;
   const bool same = le16At(l + local::kVersionNeeded) == le16At(c + central::kVersionNeeded) &&
                     le16At(l + local::kFlags) == le16At(c + central::kFlags) &&
@@ -320,8 +361,7 @@ std::uint64_t checkLocalRecord(const std::uint8_t* bytes, std::uint32_t director
     findings.add("its local record runs into the central directory", r.where);
     return 0;
   }
-  if (!same || std::string(reinterpret_cast<const char*>(l + kLocalHeaderSize), nameLength) !=
-                   r.name) {
+  if (!same || readRegion(archive, at + kLocalHeaderSize, nameLength).bytes != r.name) {
     findings.add("its local header differs from its central record", r.where);
   }
   if (extraLength != 0) findings.add("its local header has an extra field", r.where);
@@ -329,7 +369,7 @@ std::uint64_t checkLocalRecord(const std::uint8_t* bytes, std::uint32_t director
     std::uint32_t crc = 0;
     std::uint64_t size = 0;
     const bool complete =
-        inflateEntry(bytes + dataAt, packed, le32At(c + central::kSize), &crc, &size);
+        inflateEntry(archive, dataAt, packed, le32At(c + central::kSize), &crc, &size);
     if (!complete && size <= le32At(c + central::kSize)) {
       findings.add("its deflate data are damaged or do not end with the compressed size",
                    r.where);
@@ -375,17 +415,19 @@ void checkNamesAndTree(const std::vector<Record>& records, Findings& findings) {
 
 // ---- The check -------------------------------------------------------------------------------
 
-std::vector<std::string> checkProductArchive(const std::uint8_t* bytes, std::size_t size) {
+std::vector<std::string> checkProductArchive(ArchiveBytes& archive) {
   Findings findings;
-  std::size_t endAt = 0;
+  std::uint64_t endAt = 0;
   std::uint32_t directoryAt = 0, count = 0;
-  if (checkContainer(bytes, size, findings, &endAt, &directoryAt, &count)) {
-    const std::vector<Record> records = readDirectory(bytes, directoryAt, endAt, count, findings);
+  if (checkContainer(archive, findings, &endAt, &directoryAt, &count)) {
+    const Region directory = readRegion(archive, directoryAt, endAt - directoryAt);
+    const std::vector<Record> records =
+        readDirectory(directory, directoryAt, endAt, count, findings);
     std::optional<std::uint64_t> next = 0;
     bool allRead = true;
     for (const Record& r : records) {
       checkCentralFields(r, findings);
-      const std::uint64_t after = checkLocalRecord(bytes, directoryAt, r, next, findings);
+      const std::uint64_t after = checkLocalRecord(archive, directoryAt, r, next, findings);
       allRead = allRead && after != 0;
       next = after != 0 ? std::optional<std::uint64_t>(after) : std::nullopt;
     }
@@ -395,6 +437,32 @@ std::vector<std::string> checkProductArchive(const std::uint8_t* bytes, std::siz
     checkNamesAndTree(records, findings);
   }
   return findings.lines();
+}
+
+}  // namespace maker
+
+namespace maker {
+namespace {
+
+class MemoryBytes : public ArchiveBytes {
+ public:
+  MemoryBytes(const std::uint8_t* bytes, std::size_t size) : bytes_(bytes), size_(size) {}
+  std::uint64_t size() const override { return size_; }
+  bool read(std::uint64_t at, std::size_t count, std::uint8_t* out) override {
+    if (count != 0) std::memcpy(out, bytes_ + at, count);
+    return true;
+  }
+
+ private:
+  const std::uint8_t* bytes_;
+  std::size_t size_;
+};
+
+}  // namespace
+
+std::vector<std::string> checkProductArchive(const std::uint8_t* bytes, std::size_t size) {
+  MemoryBytes archive(bytes, size);
+  return checkProductArchive(archive);
 }
 
 }  // namespace maker

@@ -17,9 +17,24 @@
 
 namespace maker {
 
+// Where the checker reads an archive from. It reads the end record's
+// search, the central directory and each local header into memory and the
+// deflated data in pieces, so an archive on disk is checked in little memory.
+class ArchiveBytes {
+ public:
+  virtual ~ArchiveBytes() = default;
+  virtual std::uint64_t size() const = 0;
+  // Reads the `count` bytes at `at` (within the size) into `out`. False
+  // when they cannot be read; the checker takes them as zeros.
+  virtual bool read(std::uint64_t at, std::size_t count, std::uint8_t* out) = 0;
+};
+
 // One line per failed property, in a fixed order, naming the first entry it
 // fails at ("entry 12 \"Bin/a.dll\": ...") and how many more there are; empty
 // when every property holds.
+std::vector<std::string> checkProductArchive(ArchiveBytes& archive);
+
+// The same for an archive held in memory.
 std::vector<std::string> checkProductArchive(const std::uint8_t* bytes, std::size_t size);
 
 }  // namespace maker

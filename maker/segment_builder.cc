@@ -15,23 +15,32 @@ void appendLe32(std::string* bytes, std::uint32_t value) {
 
 }  // namespace
 
-bool buildConstantsSegment(std::span<const std::uint8_t> archive, std::string* segment,
-                           std::string* reason) {
-  if (archive.size() > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max())) {
-    *reason = "the archive has " + std::to_string(archive.size()) +
+bool constantsSegmentFrame(std::uint64_t archiveSize, SegmentFrame* frame, std::string* reason) {
+  if (archiveSize > static_cast<std::uint64_t>(std::numeric_limits<std::int32_t>::max())) {
+    *reason = "the archive has " + std::to_string(archiveSize) +
               " bytes; the setup program carries fewer than 2^31";
     return false;
   }
-  segment->clear();
-  for (const char* text : flow_texts_and_defaults::kTexts) segment->append(text, std::strlen(text) + 1);
-  appendLe32(segment, 1);  // dimension count
-  appendLe32(segment, static_cast<std::uint32_t>(archive.size()));
-  segment->append(reinterpret_cast<const char*>(archive.data()), archive.size());
+  frame->head.clear();
+  for (const char* text : flow_texts_and_defaults::kTexts) frame->head.append(text, std::strlen(text) + 1);
+  appendLe32(&frame->head, 1);  // dimension count
+  appendLe32(&frame->head, static_cast<std::uint32_t>(archiveSize));
   static_assert(sizeof kProgressStep == 8 && std::numeric_limits<double>::is_iec559);
   std::uint64_t bits = 0;
   std::memcpy(&bits, &kProgressStep, sizeof bits);
-  appendLe32(segment, static_cast<std::uint32_t>(bits));
-  appendLe32(segment, static_cast<std::uint32_t>(bits >> 32));
+  frame->tail.clear();
+  appendLe32(&frame->tail, static_cast<std::uint32_t>(bits));
+  appendLe32(&frame->tail, static_cast<std::uint32_t>(bits >> 32));
+  return true;
+}
+
+bool buildConstantsSegment(std::span<const std::uint8_t> archive, std::string* segment,
+                           std::string* reason) {
+  SegmentFrame frame;
+  if (!constantsSegmentFrame(archive.size(), &frame, reason)) return false;
+  *segment = std::move(frame.head);
+  segment->append(reinterpret_cast<const char*>(archive.data()), archive.size());
+  *segment += frame.tail;
   return true;
 }
 

@@ -13,6 +13,17 @@ namespace maker {
 // The pixels the progress bar grows by at each step: the segment's last item.
 inline constexpr double kProgressStep = 5.0;
 
+// The segment's bytes before and after the archive, for writing it in
+// pieces: `head`, the archive's bytes, `tail`.
+struct SegmentFrame {
+  std::string head;  // the texts and the byte block's head
+  std::string tail;  // the progress step
+};
+
+// Fills *frame for an archive of `archiveSize` bytes. False, with *reason,
+// when it has 2^31 bytes or more (a byte block counts fewer).
+bool constantsSegmentFrame(std::uint64_t archiveSize, SegmentFrame* frame, std::string* reason);
+
 // Writes the segment carrying `archive` to *segment. False, with *reason,
 // when the archive has 2^31 bytes or more (a byte block counts fewer).
 bool buildConstantsSegment(std::span<const std::uint8_t> archive, std::string* segment,

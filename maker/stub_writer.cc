@@ -117,9 +117,8 @@ bool stubCanCarryPayload(std::span<const std::uint8_t> stub, std::string* reason
   return placeSection(stub, &placement, reason);
 }
 
-bool appendPayloadSection(std::span<const std::uint8_t> stub,
-                          std::span<const std::uint8_t> segment, std::string* image,
-                          std::string* reason) {
+bool payloadImageStart(std::span<const std::uint8_t> stub, std::uint64_t segmentSize,
+                       PayloadImageStart* start, std::string* reason) {
   Placement placement;
   if (!placeSection(stub, &placement, reason)) return false;
   const PeHeaders& headers = placement.headers;
@@ -127,21 +126,19 @@ bool appendPayloadSection(std::span<const std::uint8_t> stub,
   const std::uint64_t rawEnd = placement.rawEnd;
 
   const std::uint64_t virtualAddress = alignUp(placement.virtualEnd, headers.sectionAlignment);
-  const std::uint64_t rawSize = alignUp(segment.size(), headers.fileAlignment);
-  const std::uint64_t sizeOfImage = alignUp(virtualAddress + segment.size(), headers.sectionAlignment);
+  const std::uint64_t rawSize = alignUp(segmentSize, headers.fileAlignment);
+  const std::uint64_t sizeOfImage = alignUp(virtualAddress + segmentSize, headers.sectionAlignment);
   // The setup program reads its own file through the port, whose positions
   // end at kMaxPosition; the image in memory stays within the same bound.
-  if (segment.empty() || sizeOfImage > port::kMaxPosition ||
+  if (segmentSize == 0 || sizeOfImage > port::kMaxPosition ||
       rawEnd + rawSize > port::kMaxPosition) {
     return refuse(reason, "the product does not fit in a 32-bit program image");
   }
 
+  std::string* image = &start->bytes;
   image->assign(reinterpret_cast<const char*>(stub.data()), stub.size());
-  image->append(reinterpret_cast<const char*>(segment.data()), segment.size());
-  image->append(static_cast<std::size_t>(rawSize - segment.size()), '\0');
-
   std::memcpy(image->data() + static_cast<std::size_t>(newHeader), kPayloadSectionName, kSectionNameSize);
-  putLe32(image, newHeader + kSectionVirtualSize, static_cast<std::uint32_t>(segment.size()));
+  putLe32(image, newHeader + kSectionVirtualSize, static_cast<std::uint32_t>(segmentSize));
   putLe32(image, newHeader + kSectionVirtualAddress, static_cast<std::uint32_t>(virtualAddress));
   putLe32(image, newHeader + kSectionSizeOfRawData, static_cast<std::uint32_t>(rawSize));
   putLe32(image, newHeader + kSectionPointerToRawData, static_cast<std::uint32_t>(rawEnd));
@@ -154,9 +151,21 @@ bool appendPayloadSection(std::span<const std::uint8_t> stub,
   const std::uint64_t initialized = optional + kOptionalSizeOfInitializedData;
   putLe32(image, initialized, le32At(stub.data() + initialized) + static_cast<std::uint32_t>(rawSize));
   putLe32(image, headers.checkSumOffset(), 0);
+  start->padding = rawSize - segmentSize;
+  start->checkSumOffset = headers.checkSumOffset();
+  return true;
+}
+
+bool appendPayloadSection(std::span<const std::uint8_t> stub,
+                          std::span<const std::uint8_t> segment, std::string* image,
+                          std::string* reason) {
+  PayloadImageStart start;
+  if (!payloadImageStart(stub, segment.size(), &start, reason)) return false;
+  *image = std::move(start.bytes);
+  image->append(reinterpret_cast<const char*>(segment.data()), segment.size());
+  image->append(static_cast<std::size_t>(start.padding), '\0');
   const auto* bytes = reinterpret_cast<const std::uint8_t*>(image->data());
-  putLe32(image, headers.checkSumOffset(),
-          imageChecksum({bytes, image->size()}, headers.checkSumOffset()));
+  putLe32(image, start.checkSumOffset, imageChecksum({bytes, image->size()}, start.checkSumOffset));
   return true;
 }
 

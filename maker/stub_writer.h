@@ -27,4 +27,19 @@ bool appendPayloadSection(std::span<const std::uint8_t> stub,
                           std::span<const std::uint8_t> segment, std::string* image,
                           std::string* reason);
 
+// How a setup program carrying a segment of a given size starts and ends,
+// for writing it in pieces: `bytes`, then the segment, then `padding` zeros,
+// then the CheckSum (image::imageChecksum over all of it) put at
+// `checkSumOffset`.
+struct PayloadImageStart {
+  std::string bytes;          // the stub with the headers set, the CheckSum 0
+  std::uint64_t padding = 0;  // zeros after the segment, to the file alignment
+  std::uint64_t checkSumOffset = 0;
+};
+
+// Fills *start for a segment of `segmentSize` bytes. False, with *reason,
+// as appendPayloadSection refuses.
+bool payloadImageStart(std::span<const std::uint8_t> stub, std::uint64_t segmentSize,
+                       PayloadImageStart* start, std::string* reason);
+
 }  // namespace maker

@@ -2,8 +2,9 @@
 // the maker's one command. A product tree is packed as `pack` packs it, an
 // archive checked as `check` checks it; the constants segment carrying the
 // archive is added to the stub as its payload section, the checksum set,
-// and the program written to this run's temporary file beside SETUP.EXE
-// (temporary_files.h), renamed when whole.
+// and the program written in pieces to this run's temporary file beside
+// SETUP.EXE (temporary_files.h), renamed when whole; a packed tree's archive
+// goes to a second temporary file first, checked and copied from there.
 // Nothing is written when any step fails.
 #include <chrono>
 #include <cstdio>
@@ -13,8 +14,10 @@
 #include <system_error>
 #include <vector>
 
+#include "maker/archive_file.h"
 #include "maker/file_bytes.h"
-#include "maker/segment_builder.h"
+#include "maker/setup_program_writer.h"
+#include "maker/setup_size_limit.h"
 #include "maker/stub_writer.h"
 #include "maker/text_path.h"
 #include "port/port.h"
@@ -37,6 +40,7 @@ struct BuildArguments {
   std::string stub;
   std::string product;
   std::string output;
+  bool tree = false;  // the product is a folder to pack, not an archive
   PackOptions pack;
 };
 
@@ -88,30 +92,68 @@ bool fail(const std::string& message) {
 
 const char kNothingWritten[] = "; nothing was written";
 
-// The product archive's bytes: a tree packed (into the temporary file, read
-// back and removed), or an archive read; either checked.
-bool productArchive(const BuildArguments& arguments, const std::string& partial,
-                    std::string* archive) {
-  std::string error;
-  std::error_code ignored;
-  std::string checkedPath = arguments.product;
-  if (fs::is_directory(maker::pathOfText(arguments.product), ignored)) {
-    std::vector<maker::ArchiveItem> items;
-    if (!scanForPacking("build", arguments.product.c_str(), &items)) return false;
-    const bool written =
-        buildWithProgress("build", partial.c_str(), items, arguments.pack, &error) &&
-        maker::readFileBytes(partial, archive, &error);
-    port::current().deleteFile(partial.c_str());
-    if (!written) return fail(error + kNothingWritten);
-    checkedPath = arguments.product + " (packed)";
-  } else if (!maker::readFileBytes(arguments.product, archive, &error)) {
-    return fail(error);
+// The product archive's file: a tree packed into `packed`, or the archive
+// given.
+bool productArchive(const BuildArguments& arguments, const std::string& packed,
+                    std::string* archivePath) {
+  if (!arguments.tree) {
+    *archivePath = arguments.product;
+    return true;
   }
-  return checkArchiveBytes("build", checkedPath, *archive);
+  std::vector<maker::ArchiveItem> items;
+  if (!scanForPacking("build", arguments.product.c_str(), &items)) return false;
+  std::string error;
+  if (!buildWithProgress("build", packed.c_str(), items, arguments.pack, &error)) {
+    return fail(error + kNothingWritten);
+  }
+  *archivePath = packed;
+  return true;
 }
 
 const std::uint8_t* bytesOf(const std::string& text) {
   return reinterpret_cast<const std::uint8_t*>(text.data());
+}
+
+// Packs or takes the product archive and writes the program carrying it
+// through `partial`; the exit code.
+int buildProgram(const BuildArguments& arguments, const std::string& stub,
+                 const std::string& partial, const std::string& packed,
+                 std::chrono::steady_clock::time_point start) {
+  const std::string& output = arguments.output;
+  std::string archivePath, error, reason;
+  if (!productArchive(arguments, packed, &archivePath)) return 1;
+  maker::ArchiveFile archive;
+  maker::SetupProgramPlan plan;
+  if (!archive.open(archivePath, &error)) {
+    fail(error + kNothingWritten);
+    return 1;
+  }
+  if (!maker::planSetupProgram({bytesOf(stub), stub.size()}, archive.size(), &plan, &reason)) {
+    fail(reason + kNothingWritten);
+    return 1;
+  }
+  if (const std::string refusal = maker::setupSizeRefusal(plan.size(), archive.size());
+      !refusal.empty()) {
+    fail(refusal + kNothingWritten);
+    return 1;
+  }
+  if (!checkArchiveFile("build", archivePath,
+                        arguments.tree ? arguments.product + " (packed)" : arguments.product)) {
+    return 1;
+  }
+  if (!maker::writeSetupProgram(partial, plan, archive, &error) ||
+      !replaceFile(partial, output, &error)) {
+    removeTemporary(partial);
+    fail(error + "; " + output + " is left as it was");
+    return 1;
+  }
+  forgetTemporary(partial);
+  const double seconds =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  printText(stderr, "setupkit build: wrote %s (%llu bytes, the product %llu) in %.1f s\n",
+            output.c_str(), static_cast<unsigned long long>(plan.size()),
+            static_cast<unsigned long long>(archive.size()), seconds);
+  return 0;
 }
 
 }  // namespace
@@ -144,30 +186,20 @@ int runBuild(int argc, char** argv) {
     fail(arguments.stub + " is no stub that can take a product: " + reason + kNothingWritten);
     return 1;
   }
+  // The program and, for a tree, its packed archive: this run's two
+  // temporary files beside the output; the archive's is removed either way.
   const std::string partial = temporaryFileFor(output);
-  if (partial.empty()) {
+  const std::string packed = temporaryFileFor(output, ".zip");
+  if (partial.empty() || packed.empty()) {
     fail("no temporary file can be named beside " + output + kNothingWritten);
     return 1;
   }
-  std::string archive, segment, image;
-  if (!productArchive(arguments, partial, &archive)) return 1;
-  if (!maker::buildConstantsSegment({bytesOf(archive), archive.size()}, &segment, &reason) ||
-      !maker::appendPayloadSection({bytesOf(stub), stub.size()},
-                                     {bytesOf(segment), segment.size()}, &image, &reason)) {
-    fail(reason + kNothingWritten);
-    return 1;
-  }
-  if (!maker::writeFileBytes(partial, image, &error) || !replaceFile(partial, output, &error)) {
-    removeTemporary(partial);
-    fail(error + "; " + output + " is left as it was");
-    return 1;
-  }
-  forgetTemporary(partial);
-  const double seconds =
-      std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  printText(stderr, "setupkit build: wrote %s (%zu bytes, the product %zu) in %.1f s\n",
-               output.c_str(), image.size(), archive.size(), seconds);
-  return 0;
+  std::error_code ignored;
+  arguments.tree = fs::is_directory(maker::pathOfText(arguments.product), ignored);
+  const int status = buildProgram(arguments, stub, partial, packed, start);
+  removeTemporary(packed);
+  if (status != 0) removeTemporary(partial);
+  return status;
 }
 
 }  // namespace setupkit

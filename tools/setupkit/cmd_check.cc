@@ -2,7 +2,6 @@
 #include <cstdio>
 #include <string>
 
-#include "maker/file_bytes.h"
 #include "tools/setupkit/standard_output.h"
 #include "tools/setupkit/commands.h"
 #include "tools/setupkit/product_input.h"
@@ -12,12 +11,7 @@ namespace setupkit {
 int runCheck(int argc, char** argv) {
   if (argc != 1) return usageError(commandNamed("check"));
   const std::string path = argv[0];
-  std::string bytes, error;
-  if (!maker::readFileBytes(path, &bytes, &error)) {
-    printText(stderr, "setupkit check: %s\n", error.c_str());
-    return 1;
-  }
-  if (!checkArchiveBytes("check", path, bytes)) return 1;
+  if (!checkArchiveFile("check", path, path)) return 1;
   printText(stdout, "%s: ok\n", path.c_str());
   return 0;
 }

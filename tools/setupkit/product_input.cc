@@ -10,6 +10,7 @@
 #include <system_error>
 
 #include "maker/archive_check.h"
+#include "maker/archive_file.h"
 #include "maker/product_tree.h"
 #include "maker/source_date_epoch.h"
 #include "maker/text_path.h"
@@ -51,19 +52,28 @@ bool scanForPacking(const char* command, const char* root,
   return false;
 }
 
-bool checkArchiveBytes(const char* command, const std::string& path, const std::string& bytes) {
-  std::vector<std::string> failures = maker::checkProductArchive(
-      reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
+bool checkArchiveFile(const char* command, const std::string& path, const std::string& shown) {
+  maker::ArchiveFile archive;
+  std::string error;
+  if (!archive.open(path, &error)) {
+    printText(stderr, "setupkit %s: %s\n", command, error.c_str());
+    return false;
+  }
+  std::vector<std::string> failures = maker::checkProductArchive(archive);
+  if (!archive.error().empty()) {
+    printText(stderr, "setupkit %s: %s\n", command, archive.error().c_str());
+    return false;
+  }
   // An archive with every property must also read back through the reader
   // the setup installs with; any refusal there is a fault of the checker's
   // own, reported all the same.
-  if (failures.empty()) failures = readerRefusals(bytes);
+  if (failures.empty()) failures = readerRefusals(path);
   if (failures.empty()) return true;
-  for (const std::string& failure : failures) printText(stdout, "%s: %s\n", path.c_str(), failure.c_str());
+  for (const std::string& failure : failures) printText(stdout, "%s: %s\n", shown.c_str(), failure.c_str());
   printText(stderr,
                "setupkit %s: %s fails %zu propert%s; the setup program cannot carry it "
                "(setupkit pack DIR ARCHIVE makes one that it can)\n",
-               command, path.c_str(), failures.size(), failures.size() == 1 ? "y" : "ies");
+               command, shown.c_str(), failures.size(), failures.size() == 1 ? "y" : "ies");
   return false;
 }
 

@@ -20,10 +20,11 @@ bool liesInsideTree(const char* path, const char* root);
 bool scanForPacking(const char* command, const char* root,
                     std::vector<maker::ArchiveItem>* items);
 
-// Checks archive bytes read from `path` as the setup program needs them:
-// every property, then a pass through the reader. True when they pass;
-// otherwise false after printing each failure as "<path>: <failure>" on
-// standard output and the summary on standard error.
-bool checkArchiveBytes(const char* command, const std::string& path, const std::string& bytes);
+// Checks the archive file at `path` as the setup program needs it: every
+// property, then a pass through the reader, both reading the file in
+// pieces. True when it passes; otherwise false after printing each failure
+// as "<shown>: <failure>" on standard output and the summary on standard
+// error, or the reason it cannot be read.
+bool checkArchiveFile(const char* command, const std::string& path, const std::string& shown);
 
 }  // namespace setupkit

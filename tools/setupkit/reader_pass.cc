@@ -7,10 +7,9 @@
 
 namespace setupkit {
 
-std::vector<std::string> readerRefusals(const std::string& archive) {
+std::vector<std::string> readerRefusals(const std::string& path) {
   std::vector<std::string> lines;
-  unzip::ArchiveHandle* handle = unzip::archiveOpen(
-      archive.data(), static_cast<std::uint32_t>(archive.size()), unzip::KIND_MEMORY);
+  unzip::ArchiveHandle* handle = unzip::archiveOpen(path.c_str(), 0, unzip::KIND_FILE_NAME);
   if (handle == nullptr) {
     lines.push_back("the setup's reader cannot open the archive: " +
                     resultText(unzip::archiveLastResult()));

@@ -8,7 +8,9 @@
 namespace setupkit {
 
 // One line for each entry the reader refuses or cannot deliver whole (its
-// index, name and result code), or for an archive it cannot open.
-std::vector<std::string> readerRefusals(const std::string& archive);
+// index, name and result code), or for an archive it cannot open. The
+// archive is the file at `path`, read by name as the setup program reads
+// Setup.zip.
+std::vector<std::string> readerRefusals(const std::string& path);
 
 }  // namespace setupkit

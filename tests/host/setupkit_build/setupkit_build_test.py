@@ -99,6 +99,13 @@ class Build(unittest.TestCase):
         signed = bytearray(pe_sections.forged_stub())
         signed[88 + 96 + 32:88 + 96 + 36] = (0x600).to_bytes(4, "little")
         (self.root / "signed.exe").write_bytes(bytes(signed))
+        # Above the largest setup program that installs: a sparse file (no
+        # disk, and out of the top folder whose files are compared below),
+        # refused on its size before a byte of it is read.
+        (self.root / "big").mkdir()
+        too_big = self.root / "big" / "product.zip"
+        with open(too_big, "wb") as sparse:
+            sparse.truncate(2_040_000_000)
         carrying = self.root / "carrying.exe"
         self.assertEqual(0, setupkit("build", "--stub", self.stub, self.product, "-o", carrying).returncode)
         cases = [
@@ -118,6 +125,9 @@ class Build(unittest.TestCase):
             ("a tree that cannot be packed", ["--stub", self.stub, empty_tree], self.setup,
              "cannot be packed; nothing was written"),
             ("a missing product", ["--stub", self.stub, self.root / "gone"], self.setup, "cannot open"),
+            ("a product above the largest setup that installs", ["--stub", self.stub, too_big],
+             self.setup, "bytes (the product archive 2,040,000,000), more than the 2,037,000,000 "
+             "bytes of the largest setup program that installs"),
         ]
         before = {p: p.read_bytes() for p in self.root.iterdir() if p.is_file()}
         for label, args, output, message in cases:

@@ -3,7 +3,8 @@ builds to one output at once each end with a whole program of their own;
 SIGINT, SIGTERM and SIGHUP in the middle of a build remove its temporary
 file and end it by that signal; a SIGKILL's leftover is named for its run
 and removed by the next build to that output; memory exhaustion (a limit on
-the address space) is a message and exit 1 with nothing written;
+the address space) is a message and exit 1 with nothing written, while pack
+of a file larger than the limit fits in it;
 SOURCE_DATE_EPOCH clamps the times of a tree with sub-second times.
 
 usage: setupkit_stress_test.py SETUPKIT
@@ -95,14 +96,17 @@ class Stress(unittest.TestCase):
                                  tree, "-o", output], stderr=subprocess.PIPE, **options)
 
     def started_writing(self, process: subprocess.Popen, output: Path) -> Path:
-        """Waits until PROCESS has its temporary file beside OUTPUT."""
-        partial = output.parent / f"{output.name}.partial-{process.pid}"
+        """Waits until PROCESS has a temporary file beside OUTPUT (a tree's
+        packed archive comes first, the program last)."""
+        prefix = f"{output.name}.partial-{process.pid}"
         deadline = time.monotonic() + 60
-        while not partial.exists():
+        while True:
+            mine = [p for p in output.parent.iterdir() if p.name.startswith(prefix)]
+            if mine:
+                return mine[0]
             self.assertIsNone(process.poll(), "ended before it wrote anything")
-            self.assertLess(time.monotonic(), deadline, f"no {partial.name} after 60 s")
+            self.assertLess(time.monotonic(), deadline, f"no {prefix}* after 60 s")
             time.sleep(0.005)
-        return partial
 
     def test_two_builds_to_one_output_each_end_with_a_whole_program_of_their_own(self):
         trees = [self.slow_tree(name, 60, name.encode()) for name in ("one", "two")]
@@ -160,10 +164,14 @@ class Stress(unittest.TestCase):
         huge_stub = self.root / "huge-stub.exe"
         with open(huge_stub, "wb") as stub:
             stub.truncate(1 << 30)
+        # pack reads and deflates in pieces: the 300 MB file packs within the limit.
+        done = subprocess.run([SETUPKIT, "pack", "--threads", "2", tree, archive],
+                              capture_output=True, preexec_fn=address_space_limit(200),
+                              check=False)
+        self.assertEqual(0, done.returncode, done.stderr.decode())
+        self.assertTrue(archive.read_bytes().startswith(b"PK"))
+        archive.write_bytes(b"an earlier archive")
         cases = [
-            (("pack", "--threads", "2", tree, archive),
-             rf"setupkit pack: entry zeros\.bin: not enough memory to read and deflate it; "
-             rf"{re.escape(str(archive))} is left as it was"),
             (("build", "--stub", huge_stub, tree, "-o", self.root / "Setup.exe"),
              rf"setupkit build: the stub: not enough memory for the 1073741824 bytes of "
              rf"{re.escape(str(huge_stub))} .*; nothing was written"),
