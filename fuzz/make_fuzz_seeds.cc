@@ -143,10 +143,7 @@ bool writeProductSeed(const std::string& path, std::size_t count, std::string* e
   const maker::EntryTimes times = items.front().times;
   if (!hasBin) items.push_back({"Bin/", times, {}});
   if (!hasProgram) {
-    items.push_back({"Bin/Kelvoro.exe", times, [](std::string* content, std::string*) {
-                       *content = "MZ stand-in program";
-                       return true;
-                     }});
+    items.push_back({"Bin/Kelvoro.exe", times, maker::contentOf("MZ stand-in program")});
   }
   maker::BuildOptions options;
   options.threads = 1;
