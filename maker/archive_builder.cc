@@ -121,13 +121,13 @@ bool writeEntry(PackQueue& queue, std::size_t index, const ArchiveItem& item, Ou
   bool provisional = false;  // the header went out before the totals were known
   for (;;) {
     PackedPiece piece = queue.next(index);
-    if (piece.failed) {
-      *error = "entry " + item.name + ": " + piece.error;
+    if (piece.result.failed) {
+      *error = "entry " + item.name + ": " + piece.result.error;
       return false;
     }
     std::uint64_t packed = totals->packedSize;
     for (const std::string& bytes : piece.bytes) packed += bytes.size();
-    if (piece.done) *totals = EntryTotals{piece.crc, packed, piece.size};
+    if (piece.done) *totals = EntryTotals{piece.result.crc, packed, piece.result.size};
     if (!headerWritten) {
       // Complete when the entry is done; else with zero totals, rewritten below.
       const std::string header = localHeader(item, piece.done ? *totals : EntryTotals{});

@@ -122,36 +122,33 @@ void PackQueue::work() {
       if (stopped_ || next_ >= items_.size()) return;
       index = next_++;
     }
-    Slot result;
+    PackResult result;
     try {
-      if (items_[index].content) pack(index, &result);
+      if (items_[index].content) result = pack(index);
     } catch (const std::bad_alloc&) {
       // A worker thread must not end by an exception: the entry fails.
-      result.failed = true;
-      result.error = "not enough memory to read and deflate it";
+      result = PackResult{true, "not enough memory to read and deflate it", 0, 0};
     }
     std::lock_guard<std::mutex> lock(mutex_);
-    Slot& slot = slots_[index];
-    slot.done = true;
-    slot.failed = result.failed;
-    slot.error = std::move(result.error);
-    slot.crc = result.crc;
-    slot.size = result.size;
+    slots_[index].done = true;
+    slots_[index].result = std::move(result);
     changed_.notify_all();
   }
 }
 
-void PackQueue::pack(std::size_t index, Slot* result) {
+PackResult PackQueue::pack(std::size_t index) {
   EntryDeflater deflater(
       [this, index](const char* bytes, std::size_t size) { return deliver(index, bytes, size); });
-  std::string* error = &result->error;
+  PackResult result;
+  std::string* error = &result.error;
   const ContentSink sink = [&](const char* bytes, std::size_t size) {
     return deflater.add(bytes, size, error);
   };
-  result->failed = !deflater.start(level_, error) || !items_[index].content(sink, error) ||
-                   !deflater.finish(error);
-  result->crc = deflater.crc();
-  result->size = deflater.size();
+  result.failed = !deflater.start(level_, error) || !items_[index].content(sink, error) ||
+                  !deflater.finish(error);
+  result.crc = deflater.crc();
+  result.size = deflater.size();
+  return result;
 }
 
 bool PackQueue::deliver(std::size_t index, const char* bytes, std::size_t size) {
@@ -182,10 +179,7 @@ PackedPiece PackQueue::next(std::size_t index) {
   for (const std::string& bytes : piece.bytes) held_ -= bytes.size();
   if (slot.done) {
     piece.done = true;
-    piece.failed = slot.failed;
-    piece.error = std::move(slot.error);
-    piece.crc = slot.crc;
-    piece.size = slot.size;
+    piece.result = std::move(slot.result);
   }
   changed_.notify_all();
   return piece;

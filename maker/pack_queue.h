@@ -18,14 +18,19 @@
 
 namespace maker {
 
+// What an entry's deflate came to.
+struct PackResult {
+  bool failed = false;
+  std::string error;       // why, when failed
+  std::uint32_t crc = 0;   // of the content
+  std::uint64_t size = 0;  // content bytes
+};
+
 // What the writer gets of an entry at a time.
 struct PackedPiece {
   std::vector<std::string> bytes;  // the next deflated bytes, in order (maybe none)
-  bool done = false;               // the entry's last piece: the fields below are set
-  bool failed = false;
-  std::string error;               // why, when failed
-  std::uint32_t crc = 0;           // of the content
-  std::uint64_t size = 0;          // content bytes
+  bool done = false;               // the entry's last piece: `result` is set
+  PackResult result;
 };
 
 class PackQueue {
@@ -50,14 +55,11 @@ class PackQueue {
   struct Slot {
     std::vector<std::string> pending;  // deflated, not yet taken
     bool done = false;
-    bool failed = false;
-    std::string error;
-    std::uint32_t crc = 0;
-    std::uint64_t size = 0;
+    PackResult result;
   };
 
   void work();
-  void pack(std::size_t index, Slot* result);
+  PackResult pack(std::size_t index);
   // Hands deflated bytes of entry `index` on; false once the queue stops.
   bool deliver(std::size_t index, const char* bytes, std::size_t size);
 
