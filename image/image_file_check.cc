@@ -2,7 +2,6 @@
 #include "image/image_file_check.h"
 
 #include <cstdint>
-#include <memory>
 #include <string>
 
 #include "image/image_checksum.h"
@@ -12,7 +11,11 @@
 namespace image {
 namespace {
 
-inline constexpr std::uint32_t kPieceSize = 1 << 20;
+// The pieces are read into a buffer of the image itself, not the heap: a
+// setup program near the largest one that installs leaves its process
+// about a megabyte of address space, too little to count on for a buffer.
+inline constexpr std::uint32_t kPieceSize = 64 * 1024;
+alignas(16) std::uint8_t pieceBuffer[kPieceSize];
 
 class OpenFile {
  public:
@@ -46,18 +49,18 @@ bool readPiece(port::FileHandle file, std::uint8_t* buffer, std::uint32_t size,
 ImageFileCheck checkImageFile(const char* path) {
   OpenFile file(path);
   if (file.handle() == port::kInvalidHandle) return ImageFileCheck::kUnreadable;
-  const std::unique_ptr<std::uint8_t[]> buffer(new std::uint8_t[kPieceSize]);
+  std::uint8_t* const buffer = pieceBuffer;  // one check at a time
   std::uint32_t got = 0;
-  if (!readPiece(file.handle(), buffer.get(), kPieceSize, &got)) return ImageFileCheck::kUnreadable;
+  if (!readPiece(file.handle(), buffer, kPieceSize, &got)) return ImageFileCheck::kUnreadable;
   PeHeaders headers;
   std::string reason;
-  if (!readPeHeaders({buffer.get(), got}, &headers, &reason)) return ImageFileCheck::kUnreadable;
+  if (!readPeHeaders({buffer, got}, &headers, &reason)) return ImageFileCheck::kUnreadable;
   if (headers.checkSum == 0) return ImageFileCheck::kNotRecorded;
   ImageChecksum checksum(headers.checkSumOffset());
   while (got > 0) {
-    checksum.add({buffer.get(), got});
+    checksum.add({buffer, got});
     if (got < kPieceSize) break;
-    if (!readPiece(file.handle(), buffer.get(), kPieceSize, &got)) return ImageFileCheck::kUnreadable;
+    if (!readPiece(file.handle(), buffer, kPieceSize, &got)) return ImageFileCheck::kUnreadable;
   }
   return checksum.finish() == headers.checkSum ? ImageFileCheck::kMatches : ImageFileCheck::kDiffers;
 }

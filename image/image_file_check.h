@@ -15,6 +15,8 @@ enum class ImageFileCheck {
 };
 
 // Reads the file at `path` through port::current() in pieces and compares.
+// Allocates nothing (the pieces go through a buffer of its own, so one
+// check runs at a time).
 ImageFileCheck checkImageFile(const char* path);
 
 }  // namespace image

@@ -199,9 +199,19 @@ class Platform : public zip_component::ComponentHost {
 
   // Ending.
   // Releases the windows and ends the process with `exitCode`. The real
-  // platform does not return; a test double may, so a caller does nothing
-  // after it.
+  // platform does not return, except while the check of the program file,
+  // the write or the extraction runs (they run off the window's thread and
+  // the window answers meanwhile, so the close button's handler can run):
+  // then the close is kept as a stop request (stopRequested) and the call
+  // returns. A test double may return too, so a caller does nothing after it.
   virtual void endProgram(std::int32_t exitCode) = 0;
+
+  // stopRequested(), declared by zip_component::ComponentHost (whose
+  // extraction tests it after each entry): true once the window was closed
+  // (its close button, Esc, the system) while the check of the program
+  // file, the write or the extraction ran. The extraction has then stopped
+  // after the entry it was on, and the caller is to undo what it did and
+  // end the program.
 };
 
 }  // namespace platform

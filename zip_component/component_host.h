@@ -60,6 +60,12 @@ class ComponentHost {
 
   // True while the instance's window exists (IsWindow).
   virtual bool windowExists(std::uintptr_t window) = 0;
+
+  // True once the host has been asked to stop the work under way (its window
+  // was closed while the extraction ran on another thread): the operation
+  // then stops after the entry it is on, as when a handler asks it to. May
+  // be called from the thread that runs extractArchive.
+  virtual bool stopRequested() { return false; }
 };
 
 }  // namespace zip_component

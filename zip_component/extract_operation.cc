@@ -191,7 +191,7 @@ std::int32_t run(ExtractJob& job, const char* archivePath, const char* destinati
     }
     job.current = index;
     job.progressSink(job.current, job.total, job);
-    if (job.stop != 0) return kExtractDone;
+    if (job.stop != 0 || job.host->stopRequested()) return kExtractDone;
   }
 }
 

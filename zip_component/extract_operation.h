@@ -56,7 +56,9 @@ struct ExtractJob {
 //                    way below the destination; a directory tree that
 //                    cannot be created; any nonzero archiveExtractEntry
 //                    (CRC-32 mismatch and short data included)
-//   kExtractDone     every entry processed, or a handler asked to stop
+//   kExtractDone     every entry processed, or a handler asked to stop, or
+//                    the host was asked to stop (host.stopRequested(), tested
+//                    after each entry's notification)
 // Every result but kExtractRefused for empty inputs and a stop ends with the
 // final notification, current = total (100 when all went well).
 // `report`, when given, learns why a run that did not give kExtractDone

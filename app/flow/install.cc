@@ -8,7 +8,10 @@
 // step, the path, the system's reason and what the undo did. Before writing,
 // the install directory must exist, be reached through no link and hold no
 // linked archive file, and its drive must have room for the archive and the
-// unpacked product beside the files it replaces.
+// unpacked product beside the files it replaces. The check, the write and
+// the unpacking run while the window answers; a close meanwhile stops the
+// install there, rolls it back and ends the program as the close button
+// does.
 #include <optional>
 #include <string>
 
@@ -63,6 +66,13 @@ std::optional<std::string> roomProblem(platform::Platform& platform) {
   return std::nullopt;  // a drive that cannot tell is left to the write
 }
 
+// The window was closed during the write or the unpacking: the install is
+// undone, as after a failure, and the program ends as the close button ends it.
+void endAfterStop(platform::Platform& platform) {
+  platform.rollBackInstall();
+  platform.endProgram(0);
+}
+
 }  // namespace
 
 void onInstallClicked(platform::Platform& platform) {
@@ -74,6 +84,10 @@ void onInstallClicked(platform::Platform& platform) {
   // The check of the program's own file takes its time from the second.
   const std::uint32_t started = platform.tickCount();
   const platform::ProgramFileCheck programFile = platform.checkProgramFile();
+  if (platform.stopRequested()) {
+    platform.endProgram(0);  // closed during the check: nothing written
+    return;
+  }
   const std::uint32_t spent = platform.tickCount() - started;
   if (!waitOrEnd(platform, spent >= kInstallWait ? 0 : static_cast<std::int32_t>(kInstallWait - spent))) {
     return;
@@ -100,12 +114,20 @@ void onInstallClicked(platform::Platform& platform) {
     return;
   }
   platform::WriteOutcome write = platform.writeToFile(archiveFile.c_str(), constants.payloadArchive);
+  if (platform.stopRequested()) {
+    endAfterStop(platform);  // closed during the write
+    return;
+  }
   if (!write.written) {
     giveUp(platform, writeFailedMessage(archiveFile, write.reason, undoNote(platform.rollBackInstall())));
     return;
   }
   platform::ExtractOutcome unpack = platform.extractArchive(
       {kSetupWindowId, kZipComponent}, archiveFile.c_str(), destination.c_str());
+  if (platform.stopRequested()) {
+    endAfterStop(platform);  // closed during the unpacking, which stopped after an entry
+    return;
+  }
   if (unpack.result != 1) {
     const std::string note = undoNote(platform.rollBackInstall());
     giveUp(platform, unpack.link.empty() ? unpackFailedMessage(archiveFile, unpack.reason, note)

@@ -2,7 +2,9 @@
 // archive, deleting a file, the free space of a drive, the check of the
 // program's own file against its recorded checksum, the install
 // transaction around the write and the unpacking, and the ZIP
-// component's extract operation with the platform itself as its host.
+// component's extract operation with the platform itself as its host. The
+// check, the transaction's steps, the write and the extraction run off the
+// window's thread (answering_work.cc), so the window answers while they last.
 #include "image/image_file_check.h"
 #include "segment/byte_block.h"
 #include "platform/win32/system_text.h"
@@ -28,6 +30,12 @@ bool Win32Platform::isLink(const char* path) {
 }
 
 WriteOutcome Win32Platform::writeToFile(const char* path, const std::uint8_t* byteBlock) {
+  WriteOutcome outcome{};
+  runAnswering([&] { outcome = writeToFileHere(path, byteBlock); });
+  return outcome;
+}
+
+WriteOutcome Win32Platform::writeToFileHere(const char* path, const std::uint8_t* byteBlock) {
   std::uint32_t error = 0;
   const std::uint8_t* blocks[] = {byteBlock};
   const WriteStage stage = writeToFileStaged(path, blocks, 1, &error);
@@ -56,16 +64,33 @@ InstallBegin Win32Platform::beginInstall(const char* destination, const char* ar
                                         const std::uint8_t* byteBlock) {
   segment::ByteBlockView archive{};
   if (!segment::readByteBlock(byteBlock, &archive)) archive = {byteBlock, 0, nullptr};
-  InstallBegin begun = install_.begin(destination, archiveFile, archive);
-  if (begun.systemError != 0) begun.reason = describeSystemError(begun.systemError);
+  InstallBegin begun{};
+  runAnswering([&] {
+    begun = install_.begin(destination, archiveFile, archive);
+    if (begun.systemError != 0) begun.reason = describeSystemError(begun.systemError);
+  });
   return begun;
 }
 
-bool Win32Platform::commitInstall() { return install_.commit(); }
+bool Win32Platform::commitInstall() {
+  bool committed = false;
+  runAnswering([&] { committed = install_.commit(); });
+  return committed;
+}
 
-std::vector<std::string> Win32Platform::rollBackInstall() { return install_.rollBack(); }
+std::vector<std::string> Win32Platform::rollBackInstall() {
+  std::vector<std::string> left;
+  runAnswering([&] { left = install_.rollBack(); });
+  return left;
+}
 
 ProgramFileCheck Win32Platform::checkProgramFile() {
+  ProgramFileCheck check = ProgramFileCheck::kDamaged;
+  runAnswering([&] { check = checkProgramFileHere(); });
+  return check;
+}
+
+ProgramFileCheck Win32Platform::checkProgramFileHere() {
   const std::string path = port::programPath();
   if (path.empty()) return ProgramFileCheck::kDamaged;  // its path does not fit
   switch (image::checkImageFile(path.c_str())) {
@@ -82,6 +107,14 @@ ProgramFileCheck Win32Platform::checkProgramFile() {
 
 ExtractOutcome Win32Platform::extractArchive(ComponentReference component, const char* archivePath,
                                              const char* destination) {
+  ExtractOutcome outcome{};
+  runAnswering([&] { outcome = extractArchiveHere(component, archivePath, destination); });
+  return outcome;
+}
+
+// Run on the work's thread: the reasons come from that thread's last error.
+ExtractOutcome Win32Platform::extractArchiveHere(ComponentReference component,
+                                                 const char* archivePath, const char* destination) {
   zip_component::ExtractReport report;
   std::int32_t result =
       zip_component::extractArchive(*this, component, archivePath, destination, &report);

@@ -14,7 +14,10 @@ namespace platform::win32 {
 
 Win32Platform::Win32Platform(std::span<const KindBehaviour> kinds) : kinds_(kinds) {}
 
-Win32Platform::~Win32Platform() { destroyWindows(); }
+Win32Platform::~Win32Platform() {
+  destroyWindows();
+  if (callWindow_ != nullptr) DestroyWindow(callWindow_);
+}
 
 void Win32Platform::destroyWindows() {
   // Every OS window goes while the list still holds them all, and no quit
@@ -157,20 +160,30 @@ void Win32Platform::setProperty(const ControlAddress& address, const Value& valu
 
 // ---- Components -------------------------------------------------------------------------------
 
+// Called from the extraction, which may run off the window's thread: the
+// window's state is read and its handlers run on the window's thread.
+
 std::optional<ComponentInstance> Win32Platform::resolveComponent(ComponentReference reference) {
-  BuiltWindow* window = find(reference.windowId);
-  if (window == nullptr) return std::nullopt;
-  const ElementState* component = window->state().find(reference.componentId);
-  if (component == nullptr || component->kind != Kind::kZip) return std::nullopt;
-  return ComponentInstance{reference,
-                           reinterpret_cast<std::uintptr_t>(window->handleOf(reference.componentId))};
+  std::optional<ComponentInstance> instance;
+  onWindowThread([&] {
+    BuiltWindow* window = find(reference.windowId);
+    if (window == nullptr) return;
+    const ElementState* component = window->state().find(reference.componentId);
+    if (component == nullptr || component->kind != Kind::kZip) return;
+    instance = ComponentInstance{
+        reference, reinterpret_cast<std::uintptr_t>(window->handleOf(reference.componentId))};
+  });
+  return instance;
 }
 
 EventOutcome Win32Platform::fireEvent(ComponentReference component, std::int32_t eventIndex,
                                       std::int32_t) {
-  BuiltWindow* window = find(component.windowId);
-  if (window == nullptr) return {false, false, false};
-  return window->fire(component.componentId, eventIndex);
+  EventOutcome outcome{false, false, false};
+  onWindowThread([&] {
+    BuiltWindow* window = find(component.windowId);
+    if (window != nullptr) outcome = window->fire(component.componentId, eventIndex);
+  });
+  return outcome;
 }
 
 bool Win32Platform::windowExists(std::uintptr_t window) {
@@ -188,6 +201,7 @@ void Win32Platform::showMessage(const char* title, const char* text) {
 // ---- Ending -----------------------------------------------------------------------------------
 
 void Win32Platform::endProgram(std::int32_t exitCode) {
+  if (closeWhileBusy()) return;  // the work stops first; its caller then ends the program
   destroyWindows();
   OleUninitialize();
   ExitProcess(static_cast<UINT>(exitCode));

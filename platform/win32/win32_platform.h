@@ -8,6 +8,8 @@
 
 #include <windows.h>
 
+#include <atomic>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <span>
@@ -64,6 +66,7 @@ class Win32Platform final : public Platform {
                          std::int32_t argument) override;
   bool windowExists(std::uintptr_t window) override;
   void endProgram(std::int32_t exitCode) override;
+  bool stopRequested() override;
 
   // ---- Platform: files (file_commands.cc) ----
   bool createDirectory(const char* path) override;
@@ -93,16 +96,40 @@ class Win32Platform final : public Platform {
 
   // Called by built windows.
   void windowDestroyed();
+  // A close request for a window: true when long work is running off the
+  // window's thread, which it then asks to stop (the window stays until the
+  // caller of that work ends the program); false when it is to go as usual.
+  bool closeWhileBusy();
   const KindBehaviour* behaviourOf(Kind kind) const;
 
  private:
   BuiltWindow* find(std::uint32_t windowId) const;
   void destroyWindows();
 
+  // Long work (answering_work.cc): runs `work` on a thread of its own while
+  // this thread dispatches messages, and returns when it has ended. A quit
+  // request meanwhile becomes a stop request and is posted again afterwards.
+  // Called from the work's thread, or when no thread can be had, it runs
+  // `work` in place.
+  void runAnswering(const std::function<void()>& work);
+  // Runs `call` on the window's thread: in place there, through a sent
+  // message from the work's thread.
+  void onWindowThread(const std::function<void()>& call);
+
+  // The commands' own work, run through runAnswering (file_commands.cc).
+  WriteOutcome writeToFileHere(const char* path, const std::uint8_t* byteBlock);
+  ProgramFileCheck checkProgramFileHere();
+  ExtractOutcome extractArchiveHere(ComponentReference component, const char* archivePath,
+                                    const char* destination);
+
   std::span<const KindBehaviour> kinds_;
   InstallTransaction install_;
   std::vector<std::unique_ptr<BuiltWindow>> windows_;
   bool shuttingDown_ = false;
+  DWORD windowThread_ = GetCurrentThreadId();  // the thread that made the platform
+  HWND callWindow_ = nullptr;                  // message-only: the work's calls to this thread
+  bool busy_ = false;                          // long work runs on another thread
+  std::atomic<bool> stopRequested_{false};     // the window was asked to close meanwhile
 };
 
 // ---- Start-up -----------------------------------------------------------------------------

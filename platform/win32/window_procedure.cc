@@ -106,6 +106,9 @@ LRESULT BuiltWindow::handleTop(Element& element, UINT message, WPARAM wParam, LP
         return TRUE;
       }
       break;
+    case WM_CLOSE:
+      if (platform_.closeWhileBusy()) return 0;  // closed once the install has stopped
+      break;
     case WM_DESTROY:
       platform_.windowDestroyed();
       return 0;

@@ -525,6 +525,15 @@ TEST_F(ExtractArchiveTest, HandlerReturningTrueOrNothingLetsTheRunGoOn) {
   }
 }
 
+TEST_F(ExtractArchiveTest, AStopRequestToTheHostStopsAfterTheEntryItCameIn) {
+  host.handlerBound = false;
+  host.stopAfter = 2;  // asked while the second entry is extracted
+  EXPECT_EQ(extract(threeFiles()), 1);
+  EXPECT_EQ(host.percentages, (Percentages{0, 33}));
+  EXPECT_EQ(box.tree(),
+            (std::vector<std::string>{"dest/", "dest/one.txt", "dest/two.txt", "in.zip"}));
+}
+
 TEST_F(ExtractArchiveTest, NoEventWithoutTheComponentOrItsWindow) {
   host.resolves = false;
   EXPECT_EQ(extract(threeFiles(), "a"), 1);

@@ -58,12 +58,14 @@ class RecordingComponentHost final : public zip_component::ComponentHost {
   bool windowAlive = true;     // the instance's window exists
   Handler handler;             // unset: returns nothing
   std::vector<std::int32_t> percentages;  // one per fired event
+  std::size_t stopAfter = 0;   // stopRequested() is true from this many events on (0: never)
 
   std::optional<zip_component::ComponentInstance> resolveComponent(
       zip_component::ComponentReference reference) override;
   zip_component::EventOutcome fireEvent(zip_component::ComponentReference component,
                                         std::int32_t eventIndex, std::int32_t argument) override;
   bool windowExists(std::uintptr_t window) override;
+  bool stopRequested() override { return stopAfter != 0 && percentages.size() >= stopAfter; }
 };
 
 }  // namespace extracttest

@@ -114,12 +114,14 @@ bool FakePlatform::delay(std::int32_t milliseconds) {
 platform::ProgramFileCheck FakePlatform::checkProgramFile() {
   record("checkProgramFile");
   clock_ += script.checkMilliseconds;
+  if (script.closedDuring == "checkProgramFile") stopRequested_ = true;
   return script.programFile;
 }
 
 platform::WriteOutcome FakePlatform::writeToFile(const char* path, const std::uint8_t* byteBlock) {
   record(std::string("writeToFile ") + path);
   EXPECT_EQ(byteBlock, segment::setupConstants().payloadArchive);
+  if (script.closedDuring == "writeToFile") stopRequested_ = true;
   return script.write;
 }
 
@@ -163,6 +165,7 @@ platform::ExtractOutcome FakePlatform::extractArchive(platform::ComponentReferen
   EXPECT_EQ(component.windowId, kSetupWindowId);
   EXPECT_EQ(component.componentId, kZipComponent);
   record(std::string("extractArchive ") + archivePath + " -> " + destination);
+  if (script.closedDuring == "extractArchive") stopRequested_ = true;
   return script.extract;
 }
 

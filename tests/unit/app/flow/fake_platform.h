@@ -57,6 +57,10 @@ class FakePlatform final : public platform::Platform {
     bool elevated = false;
     bool programStarts = true;
     int closedAtDelay = -1;  // the delay call (from 0) during which the window is closed
+    // The command ("checkProgramFile", "writeToFile", "extractArchive")
+    // during which the window is closed: it runs to its end, then
+    // stopRequested() is true.
+    std::string closedDuring;
     platform::ProgramFileCheck programFile = platform::ProgramFileCheck::kMatches;
     std::uint32_t checkMilliseconds = 0;  // how long checkProgramFile takes on the clock
   } script;
@@ -100,6 +104,7 @@ class FakePlatform final : public platform::Platform {
                                    std::int32_t eventIndex, std::int32_t argument) override;
   bool windowExists(std::uintptr_t window) override;
   void endProgram(std::int32_t exitCode) override;
+  bool stopRequested() override { return stopRequested_; }
 
  private:
   void record(std::string entry);
@@ -113,6 +118,7 @@ class FakePlatform final : public platform::Platform {
   std::vector<std::string> log_;
   std::optional<std::int32_t> exitCode_;
   int delays_ = 0;
+  bool stopRequested_ = false;
   std::uint32_t clock_ = 0xFFFFFF00u;  // near the wrap, as a long-running system's
 };
 

@@ -334,6 +334,37 @@ TEST(InstallHandlerWithFakePlatform, ClosingTheWindowDuringAWaitEndsTheProgramTh
   }
 }
 
+TEST(InstallHandlerWithFakePlatform, ClosingTheWindowDuringACommandStopsTheInstallThere) {
+  const std::string d = "D:\\Brisolan";
+  const Log checks = linkChecks(d) + Log{"pathExists " + d, "freeSpace " + d,
+                                         "beginInstall " + d + "\\ " + d + "\\Setup.zip"};
+  const std::string write = "writeToFile " + d + "\\Setup.zip";
+  const std::string extract = "extractArchive " + d + "\\Setup.zip -> " + d + "\\";
+  struct Case {
+    const char* command;
+    Log expected;
+  };
+  // After the check nothing was written; after the write or the unpacking
+  // the install is rolled back before the end.
+  const Case cases[] = {
+      {"checkProgramFile",
+       {"show progressFrame", "hide pathLabel", "hide browseButton", "hide installButton",
+        "checkProgramFile", "endProgram 0"}},
+      {"writeToFile", kInstallingScreen + checks + Log{write, "rollBackInstall", "endProgram 0"}},
+      {"extractArchive",
+       kInstallingScreen + checks + Log{write, extract, "rollBackInstall", "endProgram 0"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.command);
+    FakePlatform machine;
+    chooseDirectory(machine, d);
+    machine.script.closedDuring = c.command;
+    flow::onInstallClicked(machine);  // the fake fails any call made after endProgram
+    EXPECT_EQ(machine.log(), c.expected);
+    EXPECT_EQ(machine.exitCode(), 0);
+  }
+}
+
 TEST(FinishHandlerWithFakePlatform, ShortcutProgramArchiveAndEndInThatOrder) {
   const std::string d = "C:\\Program Files (x86)\\Brisolan";
   const std::string program = d + "\\Bin\\Kelvoro.exe";

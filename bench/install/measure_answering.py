@@ -1,0 +1,58 @@
+"""measure_answering.py FOLDER SETUP RUNS: installs the product of the setup
+program SETUP (named BrisolanSetup.exe) RUNS times in the current Wine
+session (see bench/install-answering), with answer_probe.exe asking the
+setup's window for an answer every 50 ms from before the install click to
+the finished screen, and prints per run and as medians: the time from the
+click to the finished screen, the longest time between two answers of the
+window and the longest one request waited."""
+import shutil
+import statistics
+import sys
+import time
+from pathlib import Path
+
+from setup_run import SetupRun
+from wine_harness import Session
+
+
+def one_run(session: Session, folder: Path, setup: Path) -> dict[str, float]:
+    drive = folder / "drive"
+    shutil.rmtree(drive, ignore_errors=True)
+    drive.mkdir(parents=True)
+    run = SetupRun.start(session, drive, program=setup)
+    stop = folder / "probe.stop"
+    stop.unlink(missing_ok=True)
+    probe = session.start(session.bin / "answer_probe.exe", "1800", session.windows_path(stop))
+    time.sleep(1)  # it has found the window
+    clicked = time.monotonic()
+    run.install()
+    run.wait_finished(1800)
+    finished = time.monotonic()
+    stop.write_text("stop")
+    if probe.wait(60) != 0:
+        raise SystemExit("answer_probe.exe failed")
+    figures = dict(word.split("=") for word in probe.output()[0].decode().split())
+    run.close()
+    run.wait_exit()
+    shutil.rmtree(drive, ignore_errors=True)
+    return {"click to finished (s)": finished - clicked,
+            "longest gap (ms)": float(figures["longest_gap_ms"]),
+            "longest wait (ms)": float(figures["longest_wait_ms"])}
+
+
+def main(argv):
+    folder, setup, runs = Path(argv[1]), Path(argv[2]), int(argv[3])
+    session = Session()
+    results = []
+    for number in range(1, runs + 1):
+        results.append(one_run(session, folder, setup))
+        print(f"run {number}: " + ", ".join(f"{k} {v:.1f}" for k, v in results[-1].items()),
+              flush=True)
+    print("median: " + ", ".join(f"{k} {statistics.median(r[k] for r in results):.1f}"
+                                 for k in results[0]))
+    print(f"(load average {open('/proc/loadavg').read().split()[0]})")
+    session.unmap_drive("d")
+
+
+if __name__ == "__main__":
+    main(sys.argv)
