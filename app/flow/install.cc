@@ -38,6 +38,10 @@ void showChooseLocationScreen(platform::Platform& platform) {
 }
 
 void giveUp(platform::Platform& platform, const std::string& message) {
+  if (platform.stopRequested()) {
+    platform.endProgram(0);  // closed while a step ran: the close wins over the message
+    return;
+  }
   showChooseLocationScreen(platform);
   platform.showMessage(texts::messageTitle, message.c_str());
 }
@@ -137,6 +141,10 @@ void onInstallClicked(platform::Platform& platform) {
   if (!platform.commitInstall()) {
     giveUp(platform, commitFailedMessage(destination + port::kUndoFolderName,
                                          undoNote(platform.rollBackInstall())));
+    return;
+  }
+  if (platform.stopRequested()) {
+    platform.endProgram(0);  // closed during the commit: installed, as a close in the animation
     return;
   }
   runProgressAnimation(platform);

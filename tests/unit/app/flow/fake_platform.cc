@@ -178,6 +178,7 @@ platform::InstallBegin FakePlatform::beginInstall(const char* destination, const
 
 bool FakePlatform::commitInstall() {
   record("commitInstall");
+  if (script.closedDuring == "commitInstall") stopRequested_ = true;
   return script.commits;
 }
 

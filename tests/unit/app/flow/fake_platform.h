@@ -57,7 +57,7 @@ class FakePlatform final : public platform::Platform {
     bool elevated = false;
     bool programStarts = true;
     int closedAtDelay = -1;  // the delay call (from 0) during which the window is closed
-    // The command ("checkProgramFile", "writeToFile", "extractArchive")
+    // The command ("checkProgramFile", "writeToFile", "extractArchive", "commitInstall")
     // during which the window is closed: it runs to its end, then
     // stopRequested() is true.
     std::string closedDuring;

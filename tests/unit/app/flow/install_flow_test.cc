@@ -353,6 +353,9 @@ TEST(InstallHandlerWithFakePlatform, ClosingTheWindowDuringACommandStopsTheInsta
       {"writeToFile", kInstallingScreen + checks + Log{write, "rollBackInstall", "endProgram 0"}},
       {"extractArchive",
        kInstallingScreen + checks + Log{write, extract, "rollBackInstall", "endProgram 0"}},
+      // Closed while the commit ran: installed, and ended before the animation.
+      {"commitInstall",
+       kInstallingScreen + checks + Log{write, extract, "commitInstall", "endProgram 0"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.command);
