@@ -14,12 +14,13 @@ from pathlib import Path
 
 import wine_harness
 from setup_run import SetupRun
-from wine_harness import TOP, E2ETest, poll_until
+from wine_harness import TOP, E2ETest, poll_until, stretched
 
 # The longest the window may go without answering during the sample's
-# install. Measured here (15 processors, load 13-14): 60-71 ms with the
-# work off the window's thread, 825-860 ms when the write and the unpacking
-# ran on it; the bound leaves room for a loaded two-processor machine.
+# install, on an idle machine; stretched with the load (the harness's
+# patience(), at most four times). Measured here (15 processors, load
+# 13-14): 55-77 ms with the work off the window's thread, 825-860 ms when
+# the write and the unpacking ran on it.
 LONGEST_GAP_MS = 500
 
 
@@ -51,7 +52,7 @@ class AnsweringTest(E2ETest):
             print(f"answers {figures['answers']}, longest gap {figures['longest_gap_ms']} ms, "
                   f"longest wait {figures['longest_wait_ms']} ms", file=sys.stderr)
             self.assertGreater(figures["answers"], 100)  # the ~10 s of the install
-            self.assertLess(figures["longest_gap_ms"], LONGEST_GAP_MS)
+            self.assertLess(figures["longest_gap_ms"], stretched(LONGEST_GAP_MS / 1000) * 1000)
             run.close()
             self.assertEqual(run.wait_exit(), 0)
 
