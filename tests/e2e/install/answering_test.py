@@ -29,6 +29,10 @@ def probe_figures(text: str) -> dict[str, int]:
 
 
 class AnsweringTest(E2ETest):
+    def setUp(self):
+        super().setUp()
+        (self.session.desktop() / "Brisolan.lnk").unlink(missing_ok=True)  # an earlier test's
+
     def start_setup(self, d_drive, program=None) -> SetupRun:
         self._drives.append("d")
         return SetupRun.start(self.session, d_drive, starter=self.start, program=program)
