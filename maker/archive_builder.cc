@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "maker/output_file.h"
+#include "maker/name_rules.h"
 #include "maker/pack_queue.h"
 #include "port/port.h"
 #include "unzip/zip_layout.h"
@@ -122,7 +123,7 @@ bool writeEntry(PackQueue& queue, std::size_t index, const ArchiveItem& item, Ou
   for (;;) {
     PackedPiece piece = queue.next(index);
     if (piece.result.failed) {
-      *error = "entry " + item.name + ": " + piece.result.error;
+      *error = "entry " + printableName(item.name) + ": " + piece.result.error;
       return false;
     }
     std::uint64_t packed = totals->packedSize;

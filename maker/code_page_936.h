@@ -5,7 +5,10 @@
 // module of the C library at run time.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace maker {
 
@@ -16,5 +19,11 @@ bool utf8ToCodePage936(const std::string& utf8, std::string* out);
 // The same through the compiled-in table, on every system (Windows tests
 // compare it with the system's tables).
 bool utf8ToCodePage936ByTable(const std::string& utf8, std::string* out);
+
+// The character (its Unicode code point) of the code page 936 bytes at
+// *at in `text`, moving *at past them, through the same table read the
+// other way. False, with *at unmoved, when the bytes there are no character
+// (a lead byte without its trail, a code with no character).
+bool nextCodePage936Character(std::string_view text, std::size_t* at, std::uint32_t* point);
 
 }  // namespace maker

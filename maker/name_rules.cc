@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "maker/code_page_936.h"
+#include "maker/message_encoding.h"
 #include "port/characters.h"
 #include "port/port.h"
 #include "port/undo_folder.h"
@@ -13,6 +15,22 @@ namespace maker {
 namespace {
 
 bool isGbkTrail(std::uint8_t byte) { return byte >= 0x40 && byte <= 0xFE && byte != 0x7F; }
+
+// Appends the UTF-8 form of a code point of the Basic Multilingual Plane
+// (every code page 936 character is one).
+void appendUtf8(std::uint32_t point, std::string* out) {
+  const auto put = [out](std::uint32_t byte) { out->push_back(static_cast<char>(byte)); };
+  if (point < 0x80) {
+    put(point);
+  } else if (point < 0x800) {
+    put(0xC0 | point >> 6);
+    put(0x80 | (point & 0x3F));
+  } else {
+    put(0xE0 | point >> 12);
+    put(0x80 | (point >> 6 & 0x3F));
+    put(0x80 | (point & 0x3F));
+  }
+}
 
 }  // namespace
 
@@ -72,15 +90,22 @@ std::string caseFoldedName(const std::string& name) {
 }
 
 std::string printableName(const std::string& name) {
+  const bool asBytes = messagesInCodePage936();
   std::string out;
-  for (const char c : name) {
-    const std::uint8_t byte = static_cast<std::uint8_t>(c);
-    if (byte >= 0x20 && byte < 0x7F && byte != '\\') {
-      out += c;
-    } else {
+  std::size_t at = 0;
+  while (at < name.size()) {
+    const std::size_t start = at;
+    std::uint32_t point = 0;
+    const bool character = nextCodePage936Character(name, &at, &point);
+    if (!character || point < 0x20 || point == 0x7F || point == '\\') {
       char escape[8];
-      std::snprintf(escape, sizeof escape, "\\x%02X", byte);
+      std::snprintf(escape, sizeof escape, "\\x%02X", static_cast<std::uint8_t>(name[start]));
       out += escape;
+      at = start + 1;
+    } else if (asBytes) {
+      out.append(name, start, at - start);
+    } else {
+      appendUtf8(point, &out);
     }
   }
   return out;

@@ -30,7 +30,10 @@ const char* nameProblem(const std::string& name);
 // are: two names that Windows takes for the same file give the same key.
 std::string caseFoldedName(const std::string& name);
 
-// The name for a message: printable ASCII as it is, every other byte as \xNN.
+// A code page 936 name as messages show it, in the maker's own encoding
+// (message_encoding.h): each character in UTF-8, or as its code page 936
+// bytes where the locale is GBK; control characters, the backslash and
+// bytes that are no character as \xNN. The one way a name reaches a message.
 std::string printableName(const std::string& name);
 
 }  // namespace maker

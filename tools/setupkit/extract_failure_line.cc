@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 
+#include "maker/name_rules.h"
 #include "port/port.h"
 #include "tools/setupkit/archive_source.h"
 
@@ -24,7 +25,9 @@ std::string place(const ExtractReport& report, const std::string& archivePath,
                   const std::string& destination) {
   if (report.entryIndex >= 0) {
     std::string where = "entry " + std::to_string(report.entryIndex);
-    if (!report.entryName.empty()) where += " \"" + report.entryName + "\"";
+    if (!report.entryName.empty()) {
+      where += " \"" + maker::printableName(report.entryName) + "\"";
+    }
     return where;
   }
   switch (report.failure) {

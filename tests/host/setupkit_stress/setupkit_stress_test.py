@@ -4,7 +4,8 @@ SIGINT, SIGTERM and SIGHUP in the middle of a build remove its temporary
 file and end it by that signal; a SIGKILL's leftover is named for its run
 and removed by the next build to that output; memory exhaustion (a limit on
 the address space) is a message and exit 1 with nothing written, while pack
-of a file larger than the limit fits in it;
+of a file larger than the limit fits in it; names in messages are in the
+maker's encoding (UTF-8, or GBK under a GBK locale);
 SOURCE_DATE_EPOCH clamps the times of a tree with sub-second times.
 
 usage: setupkit_stress_test.py SETUPKIT
@@ -13,6 +14,7 @@ import os
 import re
 import resource
 import signal
+import struct
 import subprocess
 import sys
 import tempfile
@@ -186,6 +188,28 @@ class Stress(unittest.TestCase):
                 self.assertEqual(b"an earlier archive", archive.read_bytes())
                 self.assertEqual([], partials(self.root))
                 self.assertFalse((self.root / "Setup.exe").exists())
+
+    def test_names_in_messages_are_in_the_makers_encoding(self):
+        tree = self.root / "tree"
+        name = "资源/龙/trunc.txt"
+        for path, content in (("Bin/Kelvoro.exe", b"MZ program"), (name, b"a file")):
+            (tree / path).parent.mkdir(parents=True, exist_ok=True)
+            (tree / path).write_bytes(content)
+        archive = self.root / "product.zip"
+        self.packed(tree, archive.name, without_epoch())
+        # The entry's central record made read-only (external attributes 0x21).
+        data = bytearray(archive.read_bytes())
+        at = data.index(b"PK\1\2")
+        while data[at + 46:at + 46 + len(name.encode("gbk"))] != name.encode("gbk"):
+            at = data.index(b"PK\1\2", at + 4)
+        struct.pack_into("<I", data, at + 38, 0x21)
+        archive.write_bytes(bytes(data))
+        for locale, encoding in (("C.UTF-8", "utf-8"), ("zh_CN.GBK", "gbk"), ("C", "utf-8")):
+            with self.subTest(locale=locale):
+                done = setupkit("check", archive, env=dict(without_epoch(), LC_ALL=locale))
+                self.assertEqual(1, done.returncode, done.stderr.decode())
+                shown = f'"{name}": a file entry\'s external attributes must be 0x20'
+                self.assertIn(shown.encode(encoding), done.stdout)
 
     def test_source_date_epoch_clamps_later_times_and_keeps_earlier_ones(self):
         fresh, at_epoch = self.root / "fresh", self.root / "at-epoch"

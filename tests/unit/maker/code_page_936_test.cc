@@ -52,7 +52,6 @@ TEST(CodePage936Table, ConvertsOrRefusesTheWholeName) {
   }
 }
 
-#ifdef _WIN32
 std::string utf8Of(std::uint32_t point) {
   std::string s;
   if (point < 0x80) {
@@ -68,6 +67,32 @@ std::string utf8Of(std::uint32_t point) {
   return s;
 }
 
+// The table read by code gives back every character it writes, and nothing
+// for the bytes that are no character.
+TEST(CodePage936Table, ReadsBackEveryCharacterItWrites) {
+  std::size_t characters = 0;
+  for (std::uint32_t point = 0x80; point < 0x10000; ++point) {
+    if (point >= 0xD800 && point < 0xE000) continue;
+    std::string code;
+    if (!maker::utf8ToCodePage936ByTable(utf8Of(point), &code)) continue;
+    ++characters;
+    std::size_t at = 0;
+    std::uint32_t back = 0;
+    ASSERT_TRUE(maker::nextCodePage936Character(code, &at, &back)) << std::hex << point;
+    EXPECT_EQ(point, back);
+    EXPECT_EQ(code.size(), at);
+  }
+  EXPECT_GT(characters, 20000u);
+  for (const std::string& bytes : {std::string("\x81"), std::string("\x81\x7F"),
+                                  std::string("\xA1\x20"), std::string("\xFE")}) {
+    std::size_t at = 0;
+    std::uint32_t point = 0;
+    EXPECT_FALSE(maker::nextCodePage936Character(bytes, &at, &point)) << bytes;
+    EXPECT_EQ(0u, at);
+  }
+}
+
+#ifdef _WIN32
 TEST(CodePage936Table, AgreesWithTheSystemForEveryCharacter) {
   int differences = 0;
   for (std::uint32_t point = 1; point < 0x10000; ++point) {
