@@ -4,8 +4,9 @@ SIGINT, SIGTERM and SIGHUP in the middle of a build remove its temporary
 file and end it by that signal; a SIGKILL's leftover is named for its run
 and removed by the next build to that output; memory exhaustion (a limit on
 the address space) is a message and exit 1 with nothing written, while pack
-of a file larger than the limit fits in it; names in messages are in the
-maker's encoding (UTF-8, or GBK under a GBK locale);
+of a file larger than the limit fits in it; a file cut short while pack or
+build reads the tree is named and nothing is written; names in messages are
+in the maker's encoding (UTF-8, or GBK under a GBK locale);
 SOURCE_DATE_EPOCH clamps the times of a tree with sub-second times.
 
 usage: setupkit_stress_test.py SETUPKIT
@@ -188,6 +189,30 @@ class Stress(unittest.TestCase):
                 self.assertEqual(b"an earlier archive", archive.read_bytes())
                 self.assertEqual([], partials(self.root))
                 self.assertFalse((self.root / "Setup.exe").exists())
+
+    def test_a_file_that_changes_while_packing_is_named_and_nothing_is_written(self):
+        # The large file comes first (by name), so the file behind it is
+        # cut once the run has started writing and before it is read.
+        tree = self.slow_tree("tree", 300, b"changing")
+        (tree / "zeros.bin").rename(tree / "a-zeros.bin")
+        victim = tree / "z-later.txt"
+        out = self.root / "out"
+        out.mkdir()
+        for command in ("pack", "build"):
+            with self.subTest(command=command):
+                victim.write_bytes(b"cut to nothing while it is packed " * 100)
+                target = out / ("product.zip" if command == "pack" else "Setup.exe")
+                words = ([SETUPKIT, "pack", "--threads", "1", tree, target] if command == "pack"
+                         else [SETUPKIT, "build", "--threads", "1", "--stub", self.stub, tree,
+                               "-o", target])
+                process = subprocess.Popen(words, stderr=subprocess.PIPE)
+                self.started_writing(process, target)
+                victim.write_bytes(b"")
+                _, stderr = process.communicate(timeout=120)
+                self.assertEqual(1, process.returncode, stderr.decode())
+                self.assertIn(f"entry z-later.txt: {victim} changed while it was packed: it had "
+                              "3400 bytes, 0 were read".encode(), stderr)
+                self.assertEqual([], os.listdir(out), "nothing written")
 
     def test_names_in_messages_are_in_the_makers_encoding(self):
         tree = self.root / "tree"
