@@ -14,6 +14,7 @@
 #include <system_error>
 #include <vector>
 
+#include "image/image_file_check.h"
 #include "maker/archive_file.h"
 #include "maker/file_bytes.h"
 #include "maker/setup_program_writer.h"
@@ -141,8 +142,15 @@ int buildProgram(const BuildArguments& arguments, const std::string& stub,
                         arguments.tree ? arguments.product + " (packed)" : arguments.product)) {
     return 1;
   }
-  if (!maker::writeSetupProgram(partial, plan, archive, &error) ||
-      !replaceFile(partial, output, &error)) {
+  // The setup program's own check of its file, on the file written, before
+  // it takes the output's place.
+  bool written = maker::writeSetupProgram(partial, plan, archive, &error);
+  if (written && image::checkImageFile(partial.c_str()) != image::ImageFileCheck::kMatches) {
+    written = false;
+    error = "the setup program written to " + partial +
+            " fails its own file check (its image checksum): the disk did not keep its bytes";
+  }
+  if (!written || !replaceFile(partial, output, &error)) {
     removeTemporary(partial);
     fail(error + "; " + output + " is left as it was");
     return 1;
