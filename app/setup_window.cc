@@ -235,8 +235,71 @@ constexpr WindowDefinition kSetupWindow = {
     kWindowSettings, kControls, kBindings,
 };
 
+// ---- The maker's look ------------------------------------------------------------------------
+
+// Copies of the settings the look changes, and of the controls pointing at them.
+struct LookedWindow {
+  std::array<Setting, kTitleLabelSettings.size()> title = kTitleLabelSettings;
+  std::array<Setting, kHintLabelSettings.size()> hint = kHintLabelSettings;
+  std::array<Setting, kPromoLabelSettings.size()> promoLabel = kPromoLabelSettings;
+  std::array<Setting, kPromoLink1Settings.size()> link1 = kPromoLink1Settings;
+  std::array<Setting, kPromoLink2Settings.size()> link2 = kPromoLink2Settings;
+  std::array<Setting, kLogoPictureSettings.size()> logo = kLogoPictureSettings;
+  std::array<ControlDefinition, std::size(kControls)> controls{};
+  WindowDefinition window = kSetupWindow;
+};
+
+void setText(std::span<Setting> settings, std::int32_t number, const char* text) {
+  for (Setting& setting : settings) {
+    if (setting.number == number) setting.text = text;
+  }
+}
+
+void lookInto(const segment::WindowLook& look, LookedWindow* w) {
+  setText(w->title, lp::kCaption, look.title);
+  setText(w->hint, lp::kCaption, look.hint);
+  setText(w->promoLabel, lp::kCaption, look.promoLabel);
+  setText(w->link1, hp::kCaption, look.link1Text);
+  setText(w->link1, hp::kWebAddress, look.link1Url);
+  setText(w->link2, hp::kCaption, look.link2Text);
+  setText(w->link2, hp::kWebAddress, look.link2Url);
+  if (look.logo.count > 0) {
+    for (Setting& setting : w->logo) {
+      if (setting.number == bp::kPicture) {
+        setting = bytesSetting(bp::kPicture, {look.logo.bytes, static_cast<std::size_t>(look.logo.count)});
+      }
+    }
+  }
+  for (std::size_t i = 0; i < std::size(kControls); ++i) {
+    ControlDefinition control = kControls[i];
+    const bool promo = control.controlId == kPromoLabel || control.controlId == kPromoLink1 ||
+                       control.controlId == kPromoLink2;
+    if (promo && !look.promoShown) control.visible = false;
+    switch (control.controlId) {
+      case kTitleLabel: control.settings = w->title; break;
+      case kHintLabel: control.settings = w->hint; break;
+      case kPromoLabel: control.settings = w->promoLabel; break;
+      case kPromoLink1: control.settings = w->link1; break;
+      case kPromoLink2: control.settings = w->link2; break;
+      case kLogoPicture: control.settings = w->logo; break;
+      default: break;
+    }
+    w->controls[i] = control;
+  }
+  w->window.controls = w->controls;
+}
+
 }  // namespace
 
 const WindowDefinition& setupWindow() { return kSetupWindow; }
+
+const WindowDefinition& setupWindowWith(const segment::WindowLook& look) {
+  static LookedWindow looked;
+  static const WindowDefinition& window = [&]() -> const WindowDefinition& {
+    lookInto(look, &looked);
+    return looked.window;
+  }();
+  return window;
+}
 
 }  // namespace app

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "platform/definition.h"
+#include "segment/window_look.h"
 
 namespace app {
 
@@ -31,5 +32,13 @@ inline constexpr std::uint32_t kCloseButton = 0x16010002;
 // The stored definition: window settings, the fourteen controls in stored
 // (and stacking) order, and the event bindings.
 const platform::WindowDefinition& setupWindow();
+
+// The stored definition with the maker's look (the payload's window look
+// record) in place of the stub's own: the captions of titleLabel,
+// hintLabel, promoLabel and both links, the links' web addresses, the logo
+// when the record carries one, and promoLabel and the links hidden when
+// the row is not shown. `look` points into the image, which outlives the
+// window; the definition is made once, on the first call.
+const platform::WindowDefinition& setupWindowWith(const segment::WindowLook& look);
 
 }  // namespace app

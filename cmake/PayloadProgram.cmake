@@ -5,6 +5,24 @@
 # target NAME runs the build machine's `setupkit build` on it and the product
 # archive into bin/NAME.exe. On the host, where there is no image to carry
 # them, NAME links the test constants made from the same archive.
+#
+# Every stub is linked with its resources last (cmake/stub_layout.py), so
+# that setupkit build can give a maker's program its own version block and
+# icon by laying the resource section out anew in their place.
+if(WIN32)
+  find_package(Python3 REQUIRED COMPONENTS Interpreter)
+  execute_process(COMMAND ${CMAKE_C_COMPILER} -print-prog-name=ld
+                  OUTPUT_VARIABLE brisolan_linker OUTPUT_STRIP_TRAILING_WHITESPACE)
+  set(BRISOLAN_STUB_LAYOUT ${CMAKE_BINARY_DIR}/stub_layout.ld)
+  execute_process(COMMAND ${brisolan_linker} --verbose
+                  COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_LIST_DIR}/stub_layout.py
+                          ${BRISOLAN_STUB_LAYOUT}
+                  RESULT_VARIABLE layout_result)
+  if(NOT layout_result EQUAL 0)
+    message(FATAL_ERROR "cannot write the stub's linker script ${BRISOLAN_STUB_LAYOUT}")
+  endif()
+endif()
+
 function(brisolan_add_payload_program name)
   cmake_parse_arguments(arg "GUI" "" "SOURCES;LIBS" ${ARGN})
   if(NOT WIN32)
@@ -21,7 +39,9 @@ function(brisolan_add_payload_program name)
   set_target_properties(${name}_stub PROPERTIES OUTPUT_NAME ${name}-stub)
   target_include_directories(${name}_stub PRIVATE ${PROJECT_SOURCE_DIR})
   target_link_libraries(${name}_stub PRIVATE ${arg_LIBS} brisolan_image_constants)
-  target_link_options(${name}_stub PRIVATE -s)  # no symbol table after the last section
+  target_link_options(${name}_stub PRIVATE -s  # no symbol table after the last section
+                      -Wl,-T,${BRISOLAN_STUB_LAYOUT})
+  set_property(TARGET ${name}_stub APPEND PROPERTY LINK_DEPENDS ${BRISOLAN_STUB_LAYOUT})
   set(program ${CMAKE_RUNTIME_OUTPUT_DIRECTORY}/${name}.exe)
   add_custom_command(
     OUTPUT ${program}

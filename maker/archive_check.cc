@@ -382,15 +382,24 @@ std::uint64_t checkLocalRecord(ArchiveBytes& archive, std::uint32_t directoryAt,
 
 // ---- Names and tree ------------------------------------------------------------------------
 
-void checkNamesAndTree(const std::vector<Record>& records, Findings& findings) {
+void checkNamesAndTree(const std::vector<Record>& records, const ProductRules& rules,
+                       Findings& findings) {
+  const std::string folded = caseFoldedName(rules.program);
+  const std::string shown = printableName(rules.program);
   std::map<std::string, std::size_t> seen;  // folded name -> index
   std::set<std::string> directories;        // folded names of directory entries so far
   int programs = 0;
   for (std::size_t i = 0; i < records.size(); ++i) {
     const Record& r = records[i];
-    if (const char* problem = nameProblem(r.name)) findings.add(problem, r.where);
-    const std::string folded = caseFoldedName(r.name);
-    const std::string bare = r.directory ? folded.substr(0, folded.size() - 1) : folded;
+    if (const char* problem = nameProblem(r.name)) {
+      findings.add(problem, r.where);
+    } else if (r.name.size() > rules.longestName) {
+      findings.add("the name is longer than " + std::to_string(rules.longestName) +
+                       " bytes, the room the product's install folder leaves below MAX_PATH",
+                   r.where);
+    }
+    const std::string name = caseFoldedName(r.name);
+    const std::string bare = r.directory ? name.substr(0, name.size() - 1) : name;
     if (auto [earlier, fresh] = seen.emplace(bare, i); !fresh) {
       findings.add("the name matches " + records[earlier->second].where +
                        " when case is ignored (Windows takes them as one)",
@@ -400,14 +409,14 @@ void checkNamesAndTree(const std::vector<Record>& records, Findings& findings) {
     if (slash != std::string::npos && directories.count(bare.substr(0, slash + 1)) == 0) {
       findings.add("its directory has no directory entry of its own before it", r.where);
     }
-    if (r.directory) directories.insert(folded);
-    if (bare == "bin/kelvoro.exe") {
+    if (r.directory) directories.insert(name);
+    if (bare == folded) {
       ++programs;
-      if (r.directory) findings.add("Bin/Kelvoro.exe must be a file", r.where);
+      if (r.directory) findings.add(shown + " must be a file", r.where);
     }
   }
   if (programs == 0) {
-    findings.add("the archive has no Bin/Kelvoro.exe, the program the setup starts", "");
+    findings.add("the archive has no " + shown + ", the program the setup starts", "");
   }
 }
 
@@ -415,7 +424,7 @@ void checkNamesAndTree(const std::vector<Record>& records, Findings& findings) {
 
 // ---- The check -------------------------------------------------------------------------------
 
-std::vector<std::string> checkProductArchive(ArchiveBytes& archive) {
+std::vector<std::string> checkProductArchive(ArchiveBytes& archive, const ProductRules& rules) {
   Findings findings;
   std::uint64_t endAt = 0;
   std::uint32_t directoryAt = 0, count = 0;
@@ -434,7 +443,7 @@ std::vector<std::string> checkProductArchive(ArchiveBytes& archive) {
     if (allRead && next && *next != directoryAt) {
       findings.add("bytes lie between the last local record and the central directory", "");
     }
-    checkNamesAndTree(records, findings);
+    checkNamesAndTree(records, rules, findings);
   }
   return findings.lines();
 }
@@ -460,9 +469,10 @@ class MemoryBytes : public ArchiveBytes {
 
 }  // namespace
 
-std::vector<std::string> checkProductArchive(const std::uint8_t* bytes, std::size_t size) {
+std::vector<std::string> checkProductArchive(const std::uint8_t* bytes, std::size_t size,
+                                             const ProductRules& rules) {
   MemoryBytes archive(bytes, size);
-  return checkProductArchive(archive);
+  return checkProductArchive(archive, rules);
 }
 
 }  // namespace maker

@@ -6,7 +6,7 @@
 // versions, flags and MS-DOS attributes, the NTFS time block, no local extra
 // field, local and central headers alike), the names (name_rules.h, unique
 // ignoring case), the tree (every directory listed before its contents) and
-// Bin/Kelvoro.exe present exactly once. The product's counts and sizes are
+// the program (Bin/Kelvoro.exe, or the product file's) present exactly once. The product's counts and sizes are
 // free.
 #pragma once
 
@@ -14,6 +14,8 @@
 #include <cstdint>
 #include <string>
 #include <vector>
+
+#include "maker/name_rules.h"
 
 namespace maker {
 
@@ -29,12 +31,23 @@ class ArchiveBytes {
   virtual bool read(std::uint64_t at, std::size_t count, std::uint8_t* out) = 0;
 };
 
+// The program the setup starts when the product file names none.
+inline constexpr char kDefaultProgramEntry[] = "Bin/Kelvoro.exe";
+
+// What a product file asks of its archive: the program it names, and the
+// longest entry name its install folder leaves room for below MAX_PATH.
+struct ProductRules {
+  std::string program = kDefaultProgramEntry;  // '/' separated, code page 936
+  std::size_t longestName = kMaxNameLength;
+};
+
 // One line per failed property, in a fixed order, naming the first entry it
 // fails at ("entry 12 \"Bin/a.dll\": ...") and how many more there are; empty
 // when every property holds.
-std::vector<std::string> checkProductArchive(ArchiveBytes& archive);
+std::vector<std::string> checkProductArchive(ArchiveBytes& archive, const ProductRules& rules = {});
 
 // The same for an archive held in memory.
-std::vector<std::string> checkProductArchive(const std::uint8_t* bytes, std::size_t size);
+std::vector<std::string> checkProductArchive(const std::uint8_t* bytes, std::size_t size,
+                                             const ProductRules& rules = {});
 
 }  // namespace maker

@@ -69,8 +69,9 @@ ContentSource fileContent(const fs::path& path, std::uintmax_t scannedSize) {
 
 class TreeScan {
  public:
-  TreeScan(std::vector<ArchiveItem>* items, std::vector<std::string>* problems)
-      : items_(items), problems_(problems) {}
+  TreeScan(std::vector<ArchiveItem>* items, std::vector<std::string>* problems,
+           const std::string& program)
+      : items_(items), problems_(problems), program_(caseFoldedName(program)) {}
 
   // Adds the contents of `directory`, whose archive name is `prefix` (code
   // page 936, ending in '/', or empty for the root) and whose path below the
@@ -121,7 +122,7 @@ class TreeScan {
     if (error) return problem(shown, "cannot be read: " + error.message());
     if (size == 0) return problem(shown, "is empty; the product archive holds no empty file");
     if (size > kFileLimit) return problem(shown, "is 2 GiB or larger");
-    if (caseFoldedName(name) == "bin/kelvoro.exe") foundProgram_ = true;
+    if (caseFoldedName(name) == program_) foundProgram_ = true;
     items_->push_back(ArchiveItem{name, timesOf(entry.path()), fileContent(entry.path(), size)});
   }
 
@@ -161,13 +162,14 @@ class TreeScan {
   std::vector<ArchiveItem>* items_;
   std::vector<std::string>* problems_;
   std::map<std::string, std::string> seen_;  // folded name -> name as shown
+  std::string program_;  // case folded
   bool foundProgram_ = false;
 };
 
 }  // namespace
 
 bool scanProductTree(const std::string& root, std::vector<ArchiveItem>* items,
-                     std::vector<std::string>* problems) {
+                     std::vector<std::string>* problems, const std::string& program) {
   const fs::path rootPath = pathOfText(root);
   std::error_code error;
   const fs::file_status status = fs::status(rootPath, error);
@@ -181,10 +183,10 @@ bool scanProductTree(const std::string& root, std::vector<ArchiveItem>* items,
     }
     return false;
   }
-  TreeScan scan(items, problems);
+  TreeScan scan(items, problems, program);
   scan.directory(rootPath, "", "");
   if (!scan.foundProgram()) {
-    problems->push_back("Bin/Kelvoro.exe: missing; it is the program the setup starts");
+    problems->push_back(printableName(program) + ": missing; it is the program the setup starts");
   }
   return problems->empty();
 }

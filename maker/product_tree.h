@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "maker/archive_builder.h"
+#include "maker/archive_check.h"
 
 namespace maker {
 
@@ -20,8 +21,9 @@ namespace maker {
 // be read; a name has no code page 936 form or breaks a name rule
 // (name_rules.h); two names differ only in case; an entry is a symbolic link
 // or a special file; a file is empty or 2 GiB or larger; or there is no
-// Bin/Kelvoro.exe (case aside).
+// `program` (an entry name, '/' separated, code page 936; case aside).
 bool scanProductTree(const std::string& root, std::vector<ArchiveItem>* items,
-                     std::vector<std::string>* problems);
+                     std::vector<std::string>* problems,
+                     const std::string& program = kDefaultProgramEntry);
 
 }  // namespace maker

@@ -4,25 +4,31 @@
 #include <cstring>
 #include <limits>
 
+#include "maker/byte_writing.h"
 #include "maker/flow_texts_and_defaults.h"
 
 namespace maker {
-namespace {
 
-void appendLe32(std::string* bytes, std::uint32_t value) {
-  for (int shift = 0; shift < 32; shift += 8) bytes->push_back(static_cast<char>(value >> shift));
+FlowTexts defaultFlowTexts() {
+  FlowTexts texts;
+  static_assert(std::size(flow_texts_and_defaults::kTexts) == std::tuple_size_v<FlowTexts>);
+  for (std::size_t i = 0; i < texts.size(); ++i) texts[i] = flow_texts_and_defaults::kTexts[i];
+  return texts;
 }
 
-}  // namespace
-
 bool constantsSegmentFrame(std::uint64_t archiveSize, SegmentFrame* frame, std::string* reason) {
+  return constantsSegmentFrame(archiveSize, defaultFlowTexts(), frame, reason);
+}
+
+bool constantsSegmentFrame(std::uint64_t archiveSize, const FlowTexts& texts, SegmentFrame* frame,
+                           std::string* reason) {
   if (archiveSize > static_cast<std::uint64_t>(std::numeric_limits<std::int32_t>::max())) {
     *reason = "the archive has " + std::to_string(archiveSize) +
               " bytes; the setup program carries fewer than 2^31";
     return false;
   }
   frame->head.clear();
-  for (const char* text : flow_texts_and_defaults::kTexts) frame->head.append(text, std::strlen(text) + 1);
+  for (const std::string& text : texts) frame->head.append(text.c_str(), text.size() + 1);
   appendLe32(&frame->head, 1);  // dimension count
   appendLe32(&frame->head, static_cast<std::uint32_t>(archiveSize));
   static_assert(sizeof kProgressStep == 8 && std::numeric_limits<double>::is_iec559);

@@ -4,6 +4,7 @@
 // block, and the double 5.0 last.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -20,9 +21,18 @@ struct SegmentFrame {
   std::string tail;  // the progress step
 };
 
-// Fills *frame for an archive of `archiveSize` bytes. False, with *reason,
-// when it has 2^31 bytes or more (a byte block counts fewer).
+// The flow's ten texts in stored order, code page 936, without their NULs.
+using FlowTexts = std::array<std::string, 10>;
+
+// The texts of flow_texts_and_defaults.txt.
+FlowTexts defaultFlowTexts();
+
+// Fills *frame for an archive of `archiveSize` bytes, with the default
+// texts or `texts`. False, with *reason, when it has 2^31 bytes or more (a
+// byte block counts fewer).
 bool constantsSegmentFrame(std::uint64_t archiveSize, SegmentFrame* frame, std::string* reason);
+bool constantsSegmentFrame(std::uint64_t archiveSize, const FlowTexts& texts, SegmentFrame* frame,
+                           std::string* reason);
 
 // Writes the segment carrying `archive` to *segment. False, with *reason,
 // when the archive has 2^31 bytes or more (a byte block counts fewer).

@@ -7,6 +7,7 @@
 #include "image/image_checksum.h"
 #include "image/payload_section.h"
 #include "image/pe_image.h"
+#include "maker/byte_writing.h"
 #include "port/little_endian.h"
 #include "port/port.h"
 
@@ -16,21 +17,7 @@ namespace {
 using namespace image;
 using port::le32At;
 
-std::uint64_t alignUp(std::uint64_t value, std::uint32_t alignment) {
-  return (value + alignment - 1) / alignment * alignment;
-}
-
 // Offsets here are below 2^31 (checked before any write).
-void putLe16(std::string* bytes, std::uint64_t at, std::uint16_t value) {
-  const auto i = static_cast<std::size_t>(at);
-  (*bytes)[i] = static_cast<char>(value);
-  (*bytes)[i + 1] = static_cast<char>(value >> 8);
-}
-
-void putLe32(std::string* bytes, std::uint64_t at, std::uint32_t value) {
-  const auto i = static_cast<std::size_t>(at);
-  for (std::size_t k = 0; k < 4; ++k) (*bytes)[i + k] = static_cast<char>(value >> (8 * k));
-}
 
 bool refuse(std::string* reason, std::string why) {
   *reason = std::move(why);

@@ -11,8 +11,8 @@ inline constexpr std::uint32_t kDoubleSize = 8;
 
 }  // namespace
 
-bool parseConstantsSegment(const std::uint8_t* start, std::uint32_t length,
-                           SetupConstants* constants) {
+bool parseConstantsSegmentPrefix(const std::uint8_t* start, std::uint32_t length,
+                                 SetupConstants* constants, std::uint32_t* segmentLength) {
   const char** texts[kTextCount] = {
       &constants->folderDialogTitle,  &constants->emptyText,
       &constants->preferredDirectory, &constants->fallbackParent,
@@ -31,9 +31,19 @@ bool parseConstantsSegment(const std::uint8_t* start, std::uint32_t length,
   if (!readByteBlock(start + offset, &constants->archive)) return false;
   constants->payloadArchive = start + offset;
   const std::uint32_t rest = length - offset - kByteBlockHeadSize - kDoubleSize;
-  if (static_cast<std::uint32_t>(constants->archive.count) != rest) return false;
-  std::memcpy(&constants->progressStep, start + length - kDoubleSize, kDoubleSize);
+  const auto count = static_cast<std::uint32_t>(constants->archive.count);
+  if (count > rest) return false;
+  const std::uint32_t end = offset + kByteBlockHeadSize + count + kDoubleSize;
+  std::memcpy(&constants->progressStep, start + end - kDoubleSize, kDoubleSize);
+  *segmentLength = end;
   return true;
+}
+
+bool parseConstantsSegment(const std::uint8_t* start, std::uint32_t length,
+                           SetupConstants* constants) {
+  std::uint32_t segmentLength = 0;
+  return parseConstantsSegmentPrefix(start, length, constants, &segmentLength) &&
+         segmentLength == length;
 }
 
 }  // namespace segment

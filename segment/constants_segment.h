@@ -49,6 +49,13 @@ struct SetupConstants {
 // when the texts, the byte block and the double do not fill exactly
 // `length` bytes (a text runs off the end, the head is not a byte block's,
 // or bytes are left over).
+// Walks a segment at the start of `length` bytes that may go on after it
+// (the payload section's window look record, window_look.h). False as
+// parseConstantsSegment but for bytes left over; *segmentLength is where
+// the segment ends, after its double.
+bool parseConstantsSegmentPrefix(const std::uint8_t* start, std::uint32_t length,
+                                 SetupConstants* constants, std::uint32_t* segmentLength);
+
 bool parseConstantsSegment(const std::uint8_t* start, std::uint32_t length,
                            SetupConstants* constants);
 

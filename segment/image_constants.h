@@ -1,9 +1,11 @@
 // The setup program's constants, found through its own image: the payload
 // section (image/payload_section.h) in the section table of the running program's
-// PE headers, its virtual address and size giving the segment.
+// PE headers, its virtual address and size giving the segment and, after
+// it, the window look record when the maker gave one.
 #pragma once
 
 #include "segment/constants_segment.h"
+#include "segment/window_look.h"
 
 namespace segment {
 
@@ -12,5 +14,10 @@ namespace segment {
 // image has no payload section (a stub) or its segment does not parse (a
 // damaged one).
 bool loadImageConstants();
+
+// The window look record the payload section carries after the segment,
+// once loadImageConstants has found it; nullptr for a program built without
+// a product file, whose window keeps the stub's own look.
+const WindowLook* imageWindowLook();
 
 }  // namespace segment

@@ -7,6 +7,7 @@
 #include "image/payload_section.h"
 #include "image/pe_image.h"
 #include "segment/image_constants.h"
+#include "segment/window_look.h"
 
 namespace segment {
 namespace {
@@ -16,6 +17,8 @@ inline constexpr std::size_t kHeaderPage = 4096;
 
 SetupConstants loaded{};
 bool isLoaded = false;
+WindowLook look{};
+bool hasLook = false;
 
 }  // namespace
 
@@ -27,10 +30,15 @@ bool loadImageConstants() {
   const image::SectionHeader* section = image::payloadSectionOf(headers);
   if (section == nullptr || section->virtualSize == 0) return false;
   SetupConstants parsed{};
-  if (!parseConstantsSegment(base + section->virtualAddress, section->virtualSize, &parsed)) {
+  WindowLook parsedLook{};
+  bool parsedHasLook = false;
+  if (!parsePayloadSection(base + section->virtualAddress, section->virtualSize, &parsed,
+                           &parsedLook, &parsedHasLook)) {
     return false;
   }
   loaded = parsed;
+  look = parsedLook;
+  hasLook = parsedHasLook;
   isLoaded = true;
   return true;
 }
@@ -39,5 +47,7 @@ const SetupConstants& setupConstants() {
   if (!isLoaded) std::abort();
   return loaded;
 }
+
+const WindowLook* imageWindowLook() { return hasLook ? &look : nullptr; }
 
 }  // namespace segment

@@ -9,6 +9,7 @@
 #include "platform/kinds.h"
 #include "platform/win32/built_window.h"
 #include "platform/win32/gdi_canvas.h"
+#include "platform/win32/user_shell.h"
 #include "platform/win32/system_text.h"
 #include "platform/win32/win32_platform.h"
 #include "platform/win32/window_class.h"
@@ -198,13 +199,8 @@ void BuiltWindow::react(Element& element, const InputEvent& event) {
     ReleaseCapture();
     element.releasingCapture = false;
   }
-  if (!reaction.open.empty()) {
-    // ShellExecute reports success with a value above 32.
-    const std::wstring address = wideText(reaction.open);
-    auto opened = reinterpret_cast<INT_PTR>(ShellExecuteW(window, L"open", address.c_str(),
-                                                          /*lpParameters=*/nullptr,
-                                                          /*lpDirectory=*/nullptr, SW_SHOWNORMAL));
-    if (opened > 32) react(element, {InputType::kAddressOpened});
+  if (!reaction.open.empty() && openAddress(window, reaction.open.c_str())) {
+    react(element, {InputType::kAddressOpened});
   }
   // Last: the handler may open a modal dialog or end the program.
   if (reaction.click) fire(state.id, kClickEvent);

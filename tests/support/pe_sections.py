@@ -38,20 +38,36 @@ def image_checksum(image: bytes, checksum_offset: int) -> int:
     return total + len(image)
 
 
-def payload_segment(image: bytes) -> Segment:
-    """The constants segment of the image's last section, which must be the
-    payload section."""
+def _payload_section(image: bytes):
+    """The payload section's bytes, its offset in the file, its ten texts
+    and what follows them (the byte block, the double, and a window look
+    record when the program was built with a product file)."""
     _, _, sections = headers(image)
     last = sections[-1]
     assert last.name == ".payload", last.name
-    segment = image[last.raw_pointer:last.raw_pointer + last.virtual_size]
-    parts = segment.split(b"\0", 10)
-    texts, block = parts[:10], parts[10]
+    section = image[last.raw_pointer:last.raw_pointer + last.virtual_size]
+    parts = section.split(b"\0", 10)
+    block = parts[10]
     dimensions, count = struct.unpack_from("<iI", block)
-    assert dimensions == 1 and len(block) == 8 + count + 8, "not a byte block and a double"
-    archive_offset = last.raw_pointer + (len(segment) - len(block)) + 8
+    assert dimensions == 1 and len(block) >= 8 + count + 8, "not a byte block and a double"
+    return section, last.raw_pointer, parts[:10], block, count
+
+
+def payload_segment(image: bytes) -> Segment:
+    """The constants segment of the image's last section, which must be the
+    payload section holding the segment alone."""
+    section, raw_pointer, texts, block, count = _payload_section(image)
+    assert len(block) == 8 + count + 8, "bytes after the segment's double"
+    archive_offset = raw_pointer + (len(section) - len(block)) + 8
     step, = struct.unpack("<d", block[8 + count:])
     return Segment(texts, block[8:8 + count], archive_offset, step)
+
+
+def payload_segment_and_rest(image: bytes) -> tuple[list[bytes], bytes]:
+    """The ten texts of the payload section's constants segment, and the
+    bytes after the segment's double (the window look record)."""
+    _, _, texts, block, count = _payload_section(image)
+    return texts, block[8 + count + 8:]
 
 
 def forged_stub() -> bytes:

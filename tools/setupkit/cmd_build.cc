@@ -1,11 +1,16 @@
-// setupkit build [--stub STUB] [--threads N] (DIR | ARCHIVE) -o SETUP.EXE:
-// the maker's one command. A product tree is packed as `pack` packs it, an
-// archive checked as `check` checks it; the constants segment carrying the
-// archive is added to the stub as its payload section, the checksum set,
-// and the program written in pieces to this run's temporary file beside
-// SETUP.EXE (temporary_files.h), renamed when whole; a packed tree's archive
-// goes to a second temporary file first, checked and copied from there.
-// Nothing is written when any step fails.
+// setupkit build [--product PRODUCT.toml] [--stub STUB] [--threads N]
+// (DIR | ARCHIVE) -o SETUP.EXE: the maker's one command. The product file,
+// when given, is read first. A product tree is packed as `pack` packs it, an
+// archive checked as `check` checks it, either with the product file's
+// program; the constants segment carrying the archive is added to the stub
+// as its payload section, the checksum set, and the program written in
+// pieces to this run's temporary file beside SETUP.EXE (temporary_files.h),
+// renamed when whole; a packed tree's archive goes to a second temporary
+// file first, checked and copied from there. With a product file the stub's
+// resources carry its version block and icon, and the payload section its
+// texts and window look (maker/product_image.h); without one the program is
+// the stub and the default segment, as ever. Nothing is written when any
+// step fails.
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -17,6 +22,7 @@
 #include "image/image_file_check.h"
 #include "maker/archive_file.h"
 #include "maker/file_bytes.h"
+#include "maker/product_image.h"
 #include "maker/setup_program_writer.h"
 #include "maker/setup_size_limit.h"
 #include "maker/stub_writer.h"
@@ -38,6 +44,7 @@ namespace fs = std::filesystem;
 inline constexpr char kStubName[] = "BrisolanSetup-stub.exe";
 
 struct BuildArguments {
+  std::string productFile;  // --product; empty: none
   std::string stub;
   std::string product;
   std::string output;
@@ -51,12 +58,16 @@ bool takeArguments(int argc, char** argv, BuildArguments* arguments) {
   for (int i = 0; i < argc; ++i) {
     const char* word = argv[i];
     const bool takesValue = std::strcmp(word, "--stub") == 0 || std::strcmp(word, "-o") == 0 ||
-                            std::strcmp(word, "--threads") == 0;
+                            std::strcmp(word, "--threads") == 0 ||
+                            std::strcmp(word, "--product") == 0;
     if (takesValue) {
       if (i + 1 == argc) return false;
       const char* value = argv[++i];
       if (std::strcmp(word, "--stub") == 0) {
         arguments->stub = value;
+      } else if (std::strcmp(word, "--product") == 0) {
+        if (*value == '\0') return false;
+        arguments->productFile = value;
       } else if (std::strcmp(word, "-o") == 0) {
         arguments->output = value;
       } else {
@@ -96,13 +107,13 @@ const char kNothingWritten[] = "; nothing was written";
 // The product archive's file: a tree packed into `packed`, or the archive
 // given.
 bool productArchive(const BuildArguments& arguments, const std::string& packed,
-                    std::string* archivePath) {
+                    const std::string& program, std::string* archivePath) {
   if (!arguments.tree) {
     *archivePath = arguments.product;
     return true;
   }
   std::vector<maker::ArchiveItem> items;
-  if (!scanForPacking("build", arguments.product.c_str(), &items)) return false;
+  if (!scanForPacking("build", arguments.product.c_str(), &items, program)) return false;
   std::string error;
   if (!buildWithProgress("build", packed.c_str(), items, arguments.pack, &error)) {
     return fail(error + kNothingWritten);
@@ -115,21 +126,56 @@ const std::uint8_t* bytesOf(const std::string& text) {
   return reinterpret_cast<const std::uint8_t*>(text.data());
 }
 
+// `setupkit build --help`: the usage and the product file's keys.
+void printBuildHelp() {
+  const Command& build = commandNamed("build");
+  printText(stdout,
+      "usage: setupkit build %s\n%s.\n\n"
+      "The product file (TOML, UTF-8; every key optional, texts in code page 936):\n"
+      "  name                 the install folder's last name (D:\\NAME), the shortcut NAME.lnk\n"
+      "  program              the product's program, a path inside it (Bin\\Kelvoro.exe)\n"
+      "  version              the file and product version, a.b.c.d, each at most 65535\n"
+      "  product_name         the version block's ProductName\n"
+      "  description          its FileDescription, which the elevation prompt shows\n"
+      "  company              its CompanyName\n"
+      "  copyright            its LegalCopyright\n"
+      "  comments             its Comments\n"
+      "  icon                 a .ico file: the program's icon and its window's\n"
+      "  logo                 a PNG or JPEG of at most 303 x 72 pixels above the hint\n"
+      "  title                the caption at the window's top left\n"
+      "  hint                 the line under the logo\n"
+      "  folder_dialog_title  the folder dialog's prompt\n"
+      "  promo                the row at the bottom, a table [promo]:\n"
+      "    promo.show         false hides the row\n"
+      "    promo.label        its label\n"
+      "    promo.link1        a link { text = \"...\", url = \"https://...\" } opened in the user's browser\n"
+      "    promo.link2        the second link, the same way\n"
+      "setupkit product-template prints a commented product file with every default.\n",
+      build.usage, build.summary);
+}
+
 // Packs or takes the product archive and writes the program carrying it
-// through `partial`; the exit code.
-int buildProgram(const BuildArguments& arguments, const std::string& stub,
-                 const std::string& partial, const std::string& packed,
+// through `partial`, named as `product` says when the maker gave a product
+// file; the exit code.
+int buildProgram(const BuildArguments& arguments, const maker::ProductFile& product,
+                 const std::string& stub, const std::string& partial, const std::string& packed,
                  std::chrono::steady_clock::time_point start) {
   const std::string& output = arguments.output;
   std::string archivePath, error, reason;
-  if (!productArchive(arguments, packed, &archivePath)) return 1;
+  const maker::ProductRules rules = product.archiveRules();
+  if (!productArchive(arguments, packed, rules.program, &archivePath)) return 1;
   maker::ArchiveFile archive;
   maker::SetupProgramPlan plan;
   if (!archive.open(archivePath, &error)) {
     fail(error + kNothingWritten);
     return 1;
   }
-  if (!maker::planSetupProgram({bytesOf(stub), stub.size()}, archive.size(), &plan, &reason)) {
+  const bool planned =
+      arguments.productFile.empty()
+          ? maker::planSetupProgram({bytesOf(stub), stub.size()}, archive.size(), &plan, &reason)
+          : maker::planProductProgram({bytesOf(stub), stub.size()}, archive.size(), product, &plan,
+                                      &reason);
+  if (!planned) {
     fail(reason + kNothingWritten);
     return 1;
   }
@@ -139,7 +185,8 @@ int buildProgram(const BuildArguments& arguments, const std::string& stub,
     return 1;
   }
   if (!checkArchiveFile("build", archivePath,
-                        arguments.tree ? arguments.product + " (packed)" : arguments.product)) {
+                        arguments.tree ? arguments.product + " (packed)" : arguments.product,
+                        rules)) {
     return 1;
   }
   // The setup program's own check of its file, on the file written, before
@@ -168,8 +215,18 @@ int buildProgram(const BuildArguments& arguments, const std::string& stub,
 
 int runBuild(int argc, char** argv) {
   const auto start = std::chrono::steady_clock::now();
+  if (argc == 1 && (std::strcmp(argv[0], "--help") == 0 || std::strcmp(argv[0], "-h") == 0)) {
+    printBuildHelp();
+    return 0;
+  }
   BuildArguments arguments;
   if (!takeArguments(argc, argv, &arguments)) return usageError(commandNamed("build"));
+  maker::ProductFile product;
+  if (!readProductOption("build",
+                         arguments.productFile.empty() ? nullptr : arguments.productFile.c_str(),
+                         &product)) {
+    return 1;
+  }
   if (arguments.stub.empty()) {
     const std::string folder = programFolder(invokedAs);
     arguments.stub = (folder.empty() ? std::string("./") : folder) + kStubName;
@@ -204,7 +261,7 @@ int runBuild(int argc, char** argv) {
   }
   std::error_code ignored;
   arguments.tree = fs::is_directory(maker::pathOfText(arguments.product), ignored);
-  const int status = buildProgram(arguments, stub, partial, packed, start);
+  const int status = buildProgram(arguments, product, stub, partial, packed, start);
   removeTemporary(packed);
   if (status != 0) removeTemporary(partial);
   return status;

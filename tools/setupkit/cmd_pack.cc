@@ -1,4 +1,5 @@
-// setupkit pack DIR ARCHIVE: packs a maker's product tree.
+// setupkit pack [--product PRODUCT.toml] DIR ARCHIVE: packs a maker's
+// product tree, which must hold the product file's program.
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -25,8 +26,10 @@ int runPack(int argc, char** argv) {
                  archive, root);
     return 1;
   }
+  maker::ProductFile product;
+  if (!readProductOption("pack", options.product, &product)) return 1;
   std::vector<maker::ArchiveItem> items;
-  if (!scanForPacking("pack", root, &items)) return 1;
+  if (!scanForPacking("pack", root, &items, product.programEntry())) return 1;
   return packWithProgress("pack", archive, items, options);
 }
 

@@ -17,15 +17,19 @@ const char* invokedAs = nullptr;
 const Command kCommands[] = {
     {"sample", "[--program KELVORO.EXE] [--threads N] ARCHIVE",
      "write the sample product archive (Bin/Kelvoro.exe from the given program)", runSample},
-    {"pack", "[--threads N] DIR ARCHIVE",
-     "pack a product tree (with Bin/Kelvoro.exe) into an archive the setup program can carry",
+    {"pack", "[--product PRODUCT.toml] [--threads N] DIR ARCHIVE",
+     "pack a product tree (with its program, Bin/Kelvoro.exe unless the product file names "
+     "another) into an archive the setup program can carry",
      runPack},
-    {"check", "ARCHIVE", "check that an archive has every property the setup program needs",
-     runCheck},
-    {"build", "[--stub STUB] [--threads N] (DIR | ARCHIVE) -o SETUP.EXE",
+    {"check", "[--product PRODUCT.toml] ARCHIVE",
+     "check that an archive has every property the setup program needs", runCheck},
+    {"build", "[--product PRODUCT.toml] [--stub STUB] [--threads N] (DIR | ARCHIVE) -o SETUP.EXE",
      "make the setup program: the product (a tree packed, or an archive checked) added to the "
-     "stub (default: BrisolanSetup-stub.exe beside setupkit)",
+     "stub (default: BrisolanSetup-stub.exe beside setupkit), named as the product file says "
+     "(setupkit build --help lists its keys)",
      runBuild},
+    {"product-template", "",
+     "print a product file with every key, commented, at its default", runProductTemplate},
     {"extract", "[--stop-at K] ARCHIVE DEST",
      "unpack ARCHIVE into DEST as the setup program does, printing its progress", runExtract},
     {"list", "[--source name|handle|memory] ARCHIVE",

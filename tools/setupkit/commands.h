@@ -37,6 +37,7 @@ int runSample(int argc, char** argv);  // cmd_sample.cc
 int runCheck(int argc, char** argv);   // cmd_check.cc
 int runPack(int argc, char** argv);    // cmd_pack.cc
 int runBuild(int argc, char** argv);   // cmd_build.cc
+int runProductTemplate(int argc, char** argv);  // cmd_product_template.cc
 int runList(int argc, char** argv);    // cmd_list.cc
 int runCat(int argc, char** argv);     // cmd_cat.cc
 

@@ -26,6 +26,8 @@ int takePackOptions(int argc, char** argv, bool takesProgram, PackOptions* optio
       options->threads = static_cast<unsigned>(threads);
     } else if (takesProgram && std::strcmp(argv[next], "--program") == 0) {
       options->program = value;
+    } else if (!takesProgram && std::strcmp(argv[next], "--product") == 0) {
+      options->product = value;
     } else {
       return -1;
     }

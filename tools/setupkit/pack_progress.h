@@ -13,15 +13,16 @@ namespace setupkit {
 
 // The options of the commands that write an archive, before their other
 // words: --threads N (deflate on N threads; 0, the default, one per hardware
-// thread) and, for sample, --program EXE.
+// thread) and, for sample, --program EXE, for pack --product PRODUCT.toml.
 struct PackOptions {
   unsigned threads = 0;
   const char* program = nullptr;
+  const char* product = nullptr;  // the product file, or none
 };
 
 // Takes the leading options from argv into *options. Returns the index of
 // the first other word, or -1 for an unknown option or one without its value
-// (--program only when `takesProgram`).
+// (--program only when `takesProgram`, --product only when not).
 int takePackOptions(int argc, char** argv, bool takesProgram, PackOptions* options);
 
 // Writes the archive straight to `path` with the progress line. False, with

@@ -29,8 +29,19 @@ bool liesInsideTree(const char* path, const char* root) {
   return std::mismatch(tree.begin(), tree.end(), file.begin(), file.end()).first == tree.end();
 }
 
-bool scanForPacking(const char* command, const char* root,
-                    std::vector<maker::ArchiveItem>* items) {
+bool readProductOption(const char* command, const char* path, maker::ProductFile* product) {
+  if (path == nullptr) {
+    *product = maker::defaultProductFile();
+    return true;
+  }
+  std::string error;
+  if (maker::readProductFile(path, product, &error)) return true;
+  printText(stderr, "setupkit %s: %s; nothing was written\n", command, error.c_str());
+  return false;
+}
+
+bool scanForPacking(const char* command, const char* root, std::vector<maker::ArchiveItem>* items,
+                    const std::string& program) {
   std::vector<std::string> problems;
   const char* epoch = std::getenv("SOURCE_DATE_EPOCH");
   port::FileTime latest = 0;
@@ -41,7 +52,7 @@ bool scanForPacking(const char* command, const char* root,
               command, epoch);
     return false;
   }
-  if (maker::scanProductTree(root, items, &problems)) {
+  if (maker::scanProductTree(root, items, &problems, program)) {
     if (epoch != nullptr && *epoch != '\0') maker::clampEntryTimes(items, latest);
     return true;
   }
@@ -52,14 +63,15 @@ bool scanForPacking(const char* command, const char* root,
   return false;
 }
 
-bool checkArchiveFile(const char* command, const std::string& path, const std::string& shown) {
+bool checkArchiveFile(const char* command, const std::string& path, const std::string& shown,
+                      const maker::ProductRules& rules) {
   maker::ArchiveFile archive;
   std::string error;
   if (!archive.open(path, &error)) {
     printText(stderr, "setupkit %s: %s\n", command, error.c_str());
     return false;
   }
-  std::vector<std::string> failures = maker::checkProductArchive(archive);
+  std::vector<std::string> failures = maker::checkProductArchive(archive, rules);
   if (!archive.error().empty()) {
     printText(stderr, "setupkit %s: %s\n", command, archive.error().c_str());
     return false;

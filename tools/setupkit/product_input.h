@@ -7,24 +7,32 @@
 #include <vector>
 
 #include "maker/archive_builder.h"
+#include "maker/archive_check.h"
+#include "maker/product_file.h"
 
 namespace setupkit {
 
 // True when `path` lies in the tree below `root` (or is `root`).
 bool liesInsideTree(const char* path, const char* root);
 
+// The product file at `path` (--product), or every default when `path` is
+// null. False after printing "setupkit <command>: <why>; nothing was written".
+bool readProductOption(const char* command, const char* path, maker::ProductFile* product);
+
 // Scans the product tree at `root` into *items, no time later than
-// SOURCE_DATE_EPOCH when that is set. False after printing each problem and
-// "<root> cannot be packed; nothing was written", or a SOURCE_DATE_EPOCH
-// that is no count of seconds.
-bool scanForPacking(const char* command, const char* root,
-                    std::vector<maker::ArchiveItem>* items);
+// SOURCE_DATE_EPOCH when that is set; it must hold `program` (an entry
+// name). False after printing each problem and "<root> cannot be packed;
+// nothing was written", or a SOURCE_DATE_EPOCH that is no count of seconds.
+bool scanForPacking(const char* command, const char* root, std::vector<maker::ArchiveItem>* items,
+                    const std::string& program = maker::kDefaultProgramEntry);
 
 // Checks the archive file at `path` as the setup program needs it: every
 // property, then a pass through the reader, both reading the file in
 // pieces. True when it passes; otherwise false after printing each failure
 // as "<shown>: <failure>" on standard output and the summary on standard
 // error, or the reason it cannot be read.
-bool checkArchiveFile(const char* command, const std::string& path, const std::string& shown);
+// `rules` are the product file's (its program, the room for names).
+bool checkArchiveFile(const char* command, const std::string& path, const std::string& shown,
+                      const maker::ProductRules& rules = {});
 
 }  // namespace setupkit

@@ -11,6 +11,10 @@
 //                                  "ended" when that one is gone
 //   install_report memory PROGRAM  the running PROGRAM's private bytes now
 //                                  and at their peak (GetProcessMemoryInfo)
+//   install_report version FILE    FILE's version information as
+//                                  GetFileVersionInfo reads it: the fixed
+//                                  versions and the strings of its first
+//                                  translation
 //
 // Texts are code page 936, read through the wide calls and the command line
 // as wide strings, so the report is the same under every system code page.
@@ -151,6 +155,40 @@ int reportMemory(const char* program) {
   return 0;
 }
 
+int reportVersion(const char* file) {
+  DWORD ignored = 0;
+  const DWORD size = GetFileVersionInfoSizeA(file, &ignored);
+  if (size == 0) return 1;
+  std::string block(size, '\0');
+  if (!GetFileVersionInfoA(file, 0, size, block.data())) return 1;
+  VS_FIXEDFILEINFO* fixed = nullptr;
+  UINT length = 0;
+  if (!VerQueryValueA(block.data(), "\\", reinterpret_cast<void**>(&fixed), &length)) return 1;
+  std::printf("file=%lu.%lu.%lu.%lu\nproduct=%lu.%lu.%lu.%lu\n", fixed->dwFileVersionMS >> 16,
+              fixed->dwFileVersionMS & 0xFFFF, fixed->dwFileVersionLS >> 16,
+              fixed->dwFileVersionLS & 0xFFFF, fixed->dwProductVersionMS >> 16,
+              fixed->dwProductVersionMS & 0xFFFF, fixed->dwProductVersionLS >> 16,
+              fixed->dwProductVersionLS & 0xFFFF);
+  WORD* translation = nullptr;
+  if (!VerQueryValueA(block.data(), "\\VarFileInfo\\Translation",
+                      reinterpret_cast<void**>(&translation), &length) ||
+      length < 4) {
+    return 1;
+  }
+  std::printf("translation=%04x%04x\n", translation[0], translation[1]);
+  for (const char* key : {"ProductName", "FileDescription", "CompanyName", "LegalCopyright",
+                          "Comments", "FileVersion", "ProductVersion"}) {
+    char path[128];
+    std::snprintf(path, sizeof path, "\\StringFileInfo\\%04x%04x\\%s", translation[0],
+                  translation[1], key);
+    char* value = nullptr;
+    if (VerQueryValueA(block.data(), path, reinterpret_cast<void**>(&value), &length)) {
+      std::printf("%s=%s\n", key, value);
+    }
+  }
+  return 0;
+}
+
 }  // namespace
 
 int main() {
@@ -168,5 +206,6 @@ int main() {
   if (command == "message") return reportMessage(subject);
   if (command == "parent") return reportParent(subject.c_str());
   if (command == "memory") return reportMemory(subject.c_str());
+  if (command == "version") return reportVersion(subject.c_str());
   return 2;
 }

@@ -1,6 +1,7 @@
 // SetupWindow as stored: valid, the table's invariants (unique ids, parents
 // first, geometry inside the parent, handlers bound), the first screen, the
-// texts as code page 936 bytes, the bindings to the flow's handlers.
+// texts as code page 936 bytes, the bindings to the flow's handlers; and the
+// definition with a maker's window look in place of the stub's own.
 #include "app/setup_window.h"
 
 #include <gtest/gtest.h>
@@ -139,6 +140,47 @@ TEST(SetupWindowDefinition, EventsReachTheFlowsHandlers) {
     }
     ASSERT_NE(found, nullptr) << std::hex << e.element;
     EXPECT_EQ(found->handler, e.handler);
+  }
+}
+
+// The maker's look replaces the captions, the links' addresses and the
+// logo, and hides the promotion row; every other control is as stored.
+TEST(SetupWindowDefinition, TheMakersLookReplacesCaptionsAddressesLogoAndRow) {
+  static const std::uint8_t kLogo[] = {0x89, 'P', 'N', 'G', 1, 2, 3};
+  const segment::WindowLook look{"  Atlas", "Atlas 2", "Go:", "Home", "https://atlas.example/",
+                                 "Help", "", false,
+                                 {kLogo, static_cast<std::int32_t>(sizeof kLogo), kLogo}};
+  const WindowDefinition& window = setupWindowWith(look);
+  Validation result = validateDefinition(window);
+  ASSERT_TRUE(result.valid) << result.problem;
+  ASSERT_EQ(window.controls.size(), setupWindow().controls.size());
+  auto text = [&](std::uint32_t id, std::int32_t number) -> std::string {
+    for (const ControlDefinition& control : window.controls) {
+      if (control.controlId == id) return findSetting(control.settings, number)->text;
+    }
+    return "(none)";
+  };
+  EXPECT_EQ(text(kTitleLabel, label_property::kCaption), "  Atlas");
+  EXPECT_EQ(text(kHintLabel, label_property::kCaption), "Atlas 2");
+  EXPECT_EQ(text(kPromoLabel, label_property::kCaption), "Go:");
+  EXPECT_EQ(text(kPromoLink1, link_property::kCaption), "Home");
+  EXPECT_EQ(text(kPromoLink1, link_property::kWebAddress), "https://atlas.example/");
+  EXPECT_EQ(text(kPromoLink2, link_property::kCaption), "Help");
+  EXPECT_EQ(text(kPromoLink2, link_property::kWebAddress), "");
+  for (std::size_t i = 0; i < window.controls.size(); ++i) {
+    const ControlDefinition& control = window.controls[i];
+    const ControlDefinition& stored = setupWindow().controls[i];
+    SCOPED_TRACE(control.identifier);
+    const bool promo = control.controlId == kPromoLabel || control.controlId == kPromoLink1 ||
+                       control.controlId == kPromoLink2;
+    EXPECT_EQ(control.visible, promo ? false : stored.visible);
+    if (control.controlId == kLogoPicture) {
+      const Setting* picture = findSetting(control.settings, picbox_property::kPicture);
+      EXPECT_EQ(picture->bytes.data(), kLogo);
+      EXPECT_EQ(picture->bytes.size(), sizeof kLogo);
+    } else if (!promo && control.controlId != kTitleLabel && control.controlId != kHintLabel) {
+      EXPECT_EQ(control.settings.data(), stored.settings.data()) << "settings of its own";
+    }
   }
 }
 

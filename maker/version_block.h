@@ -1,0 +1,26 @@
+// The version block (RT_VERSION, VS_VERSIONINFO) of a maker's setup program:
+// the fixed part with the file and product versions (flags 0, operating
+// system 4, file type 1), one string table "080404B0" (Chinese,
+// Simplified, UTF-16) with Comments, CompanyName, FileDescription,
+// FileVersion, LegalCopyright, ProductName and ProductVersion, and the one
+// translation 0x0804, 0x04B0.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+namespace maker {
+
+inline constexpr std::uint16_t kVersionLanguage = 0x0804;  // Chinese (Simplified, PRC)
+
+struct VersionStrings {
+  std::array<std::uint16_t, 4> version;  // a.b.c.d
+  std::string productName, description, company, copyright, comments;  // UTF-8
+};
+
+// The block's bytes. False, with *reason, when a text is not valid UTF-8 or
+// the block would be 64 KiB or more.
+bool buildVersionBlock(const VersionStrings& strings, std::string* block, std::string* reason);
+
+}  // namespace maker
