@@ -4,7 +4,7 @@
 namespace maker {
 namespace {
 
-// 2037000000 as "2,037,000,000".
+// 2035769344 as "2,035,769,344".
 std::string grouped(std::uint64_t value) {
   const std::string digits = std::to_string(value);
   std::string out;

@@ -126,7 +126,7 @@ class Build(unittest.TestCase):
              "cannot be packed; nothing was written"),
             ("a missing product", ["--stub", self.stub, self.root / "gone"], self.setup, "cannot open"),
             ("a product above the largest setup that installs", ["--stub", self.stub, too_big],
-             self.setup, "bytes (the product archive 2,040,000,000), more than the 2,037,000,000 "
+             self.setup, "bytes (the product archive 2,040,000,000), more than the 2,035,769,344 "
              "bytes of the largest setup program that installs"),
         ]
         before = {p: p.read_bytes() for p in self.root.iterdir() if p.is_file()}

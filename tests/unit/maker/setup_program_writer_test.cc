@@ -63,8 +63,8 @@ TEST(SetupSizeLimit, RefusesAProgramAboveTheLargestThatInstallsGivingBothSizes) 
     EXPECT_EQ(c.refused, !refusal.empty()) << c.setupSize << ": " << refusal;
   }
   EXPECT_EQ("the setup program would have 2,044,000,000 bytes (the product archive 2,043,995,904), "
-            "more than the 2,037,000,000 bytes of the largest setup program that installs; the "
-            "archive must lose 7,000,000 bytes",
+            "more than the 2,035,769,344 bytes of the largest setup program that installs; the "
+            "archive must lose 8,230,656 bytes",
             maker::setupSizeRefusal(2'044'000'000, 2'043'995'904));
 }
 
