@@ -42,7 +42,7 @@ function(brisolan_wine_locale_session locale)
   set(state ${BRISOLAN_WINE_STATE}-${locale})
   add_test(NAME wine.${locale}.setup COMMAND ${CMAKE_SOURCE_DIR}/scripts/wine-session up ${state})
   set_tests_properties(wine.${locale}.setup PROPERTIES FIXTURES_SETUP wine.${locale} TIMEOUT 300
-                       LABELS wine ENVIRONMENT "BRISOLAN_WINE_LOCALE=${locale}")
+                       LABELS wine ENVIRONMENT "BRISOLAN_WINE_LOCALE=${locale};BRISOLAN_DESKTOP_KEEPER=$<TARGET_FILE:desktop_keeper>")
   add_test(NAME wine.${locale}.cleanup COMMAND ${CMAKE_SOURCE_DIR}/scripts/wine-session down ${state})
   set_tests_properties(wine.${locale}.cleanup PROPERTIES FIXTURES_CLEANUP wine.${locale} TIMEOUT 60
                        LABELS wine ENVIRONMENT "BRISOLAN_WINE_LOCALE=${locale}")

@@ -69,19 +69,9 @@ class SetupRun:
 
     # ---- what it shows ---------------------------------------------------------------
     def controls(self) -> Report | None:
-        """The window's report; None once no setup window exists. While the
-        program still runs, a report of no window is read again for a few
-        seconds: under a loaded Wine, window_report.exe has found no setup
-        window while it stood on the screen behind its message box (seen in
-        make test with other Wine programs running beside it; alone, never)."""
-        report = read_report(self.session, explain=self.program.running())
-        if report is not None or not self.program.running():
-            return report
-        print(f"window_report.exe found no setup window while {PROGRAM} runs; reading again",
-              flush=True)
-        return poll_until(lambda: read_report(self.session),
-                          lambda seen: seen is not None or not self.program.running(),
-                          timeout=5, interval=0.2)
+        """The window's report; None when no setup window exists (while the
+        program still runs, the desktop's top-level windows are printed)."""
+        return read_report(self.session, explain=self.program.running())
 
     def install_directory(self) -> str:
         return self.controls().caption("pathLabel")

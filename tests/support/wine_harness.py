@@ -306,7 +306,8 @@ DISPLAY_WAIT = 10
 
 # Programs Wine runs for itself in every prefix.
 WINE_SERVICES = {"services.exe", "winedevice.exe", "plugplay.exe", "svchost.exe",
-                 "explorer.exe", "rpcss.exe", "conhost.exe", "start.exe", "wineboot.exe"}
+                 "explorer.exe", "rpcss.exe", "conhost.exe", "start.exe", "wineboot.exe",
+                 "desktop_keeper.exe"}
 
 
 @dataclass(frozen=True)
