@@ -1,5 +1,5 @@
 // The largest setup program that installs: the figure `setupkit build`
-// refuses above (the maker's side takes it from here).
+// refuses above (maker/setup_size_limit.h takes it from here).
 #pragma once
 
 #include <cstdint>

@@ -13,7 +13,7 @@
 namespace platform::win32 {
 namespace {
 
-constexpr char kCallClassName[] = "BrisolanSetupCalls";
+constexpr wchar_t kCallClassName[] = L"BrisolanSetupCalls";
 constexpr UINT kRunCall = WM_APP + 1;  // lParam: the std::function<void()> to run
 // The work's stack: its address space is reserved, not committed, and a
 // setup program near the largest one that installs has little to spare.
@@ -24,20 +24,20 @@ LRESULT CALLBACK callProcedure(HWND window, UINT message, WPARAM wParam, LPARAM 
     (*reinterpret_cast<const std::function<void()>*>(lParam))();
     return 0;
   }
-  return DefWindowProcA(window, message, wParam, lParam);
+  return DefWindowProcW(window, message, wParam, lParam);
 }
 
 HWND createCallWindow() {
   static const bool registered = [] {
-    WNDCLASSA windowClass{};
+    WNDCLASSW windowClass{};
     windowClass.lpfnWndProc = callProcedure;
-    windowClass.hInstance = GetModuleHandleA(nullptr);
+    windowClass.hInstance = GetModuleHandleW(nullptr);
     windowClass.lpszClassName = kCallClassName;
-    return RegisterClassA(&windowClass) != 0;
+    return RegisterClassW(&windowClass) != 0;
   }();
   if (!registered) return nullptr;
-  return CreateWindowExA(/*dwExStyle=*/0, kCallClassName, /*lpWindowName=*/"", /*dwStyle=*/0,
-                         0, 0, 0, 0, HWND_MESSAGE, /*hMenu=*/nullptr, GetModuleHandleA(nullptr),
+  return CreateWindowExW(/*dwExStyle=*/0, kCallClassName, /*lpWindowName=*/L"", /*dwStyle=*/0,
+                         0, 0, 0, 0, HWND_MESSAGE, /*hMenu=*/nullptr, GetModuleHandleW(nullptr),
                          /*lpParam=*/nullptr);
 }
 
@@ -68,7 +68,7 @@ void Win32Platform::runAnswering(const std::function<void()>& work) {
   WPARAM quitCode = 0;
   for (;;) {
     MSG message;
-    while (PeekMessageA(&message, /*hWnd=*/nullptr, /*wMsgFilterMin=*/0, /*wMsgFilterMax=*/0,
+    while (PeekMessageW(&message, /*hWnd=*/nullptr, /*wMsgFilterMin=*/0, /*wMsgFilterMax=*/0,
                         PM_REMOVE)) {
       if (message.message == WM_QUIT) {  // the last window went: stop, and quit afterwards
         quit = true;
@@ -78,7 +78,7 @@ void Win32Platform::runAnswering(const std::function<void()>& work) {
       }
       if (preTranslate(message)) continue;
       TranslateMessage(&message);
-      DispatchMessageA(&message);
+      DispatchMessageW(&message);
     }
     const DWORD woke = MsgWaitForMultipleObjects(/*nCount=*/1, &thread, /*fWaitAll=*/FALSE,
                                                  INFINITE, QS_ALLINPUT);
@@ -94,7 +94,7 @@ void Win32Platform::onWindowThread(const std::function<void()>& call) {
     call();
     return;
   }
-  SendMessageA(callWindow_, kRunCall, /*wParam=*/0, reinterpret_cast<LPARAM>(&call));
+  SendMessageW(callWindow_, kRunCall, /*wParam=*/0, reinterpret_cast<LPARAM>(&call));
 }
 
 bool Win32Platform::closeWhileBusy() {
