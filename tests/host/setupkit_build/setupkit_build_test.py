@@ -7,8 +7,6 @@ usage: setupkit_build_test.py SETUPKIT
 """
 import os
 import shutil
-import subprocess
-import sys
 import tempfile
 import unittest
 import zipfile
@@ -16,8 +14,9 @@ from pathlib import Path
 
 import case_report
 import pe_sections
+from setupkit_runs import run_setupkit, setupkit_program
 
-SETUPKIT = sys.argv.pop(1) if len(sys.argv) > 1 else "build/host/bin/setupkit"
+SETUPKIT = setupkit_program()
 
 TREE = {
     "Bin/Kelvoro.exe": b"MZ" + bytes(range(256)) * 20,
@@ -27,7 +26,7 @@ TREE = {
 
 
 def setupkit(*args, program=SETUPKIT):
-    return subprocess.run([str(program), *map(str, args)], capture_output=True, check=False)
+    return run_setupkit(program, *args)
 
 
 class Build(unittest.TestCase):

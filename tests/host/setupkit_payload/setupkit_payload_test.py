@@ -11,14 +11,14 @@ import resource
 import signal
 import struct
 import subprocess
-import sys
 import tempfile
 import unittest
 from pathlib import Path
 
 import case_report
+from setupkit_runs import run_setupkit, setupkit_program, write_tree
 
-SETUPKIT = sys.argv.pop(1) if len(sys.argv) > 1 else "build/host/bin/setupkit"
+SETUPKIT = setupkit_program()
 
 # UTF-8 names on the maker's disk; the archive and the host's extraction
 # keep their code page 936 bytes.
@@ -35,21 +35,15 @@ TREE = {
 
 
 def setupkit(*args):
-    return subprocess.run([SETUPKIT, *map(str, args)], capture_output=True, check=False)
+    return run_setupkit(SETUPKIT, *args)
 
-
-def make_tree(root: Path, files: dict):
-    for name, content in files.items():
-        path = root / name
-        path.parent.mkdir(parents=True, exist_ok=True)
-        path.write_bytes(content)
 
 
 class PackCheckExtract(unittest.TestCase):
     def setUp(self):
         self.work = tempfile.TemporaryDirectory()
         self.root = Path(self.work.name)
-        make_tree(self.root / "product", TREE)
+        write_tree(self.root / "product", TREE)
         self.archive = self.root / "product.zip"
 
     def tearDown(self):

@@ -7,7 +7,6 @@ and `check` require the program the product file names.
 usage: setupkit_product_test.py SETUPKIT SOURCE_DIR
 """
 import re
-import subprocess
 import sys
 import tempfile
 import tomllib
@@ -17,6 +16,7 @@ from pathlib import Path
 import case_report
 import pe_sections
 from product_assets import solid_png
+from setupkit_runs import run_setupkit
 
 SETUPKIT, SOURCE = sys.argv[1], Path(sys.argv[2])
 del sys.argv[1:3]
@@ -27,7 +27,7 @@ PROMO_KEYS = ["show", "label", "link1", "link2"]
 
 
 def setupkit(*args):
-    return subprocess.run([SETUPKIT, *map(str, args)], capture_output=True, check=False)
+    return run_setupkit(SETUPKIT, *args)
 
 
 def texts_file(path):

@@ -17,7 +17,6 @@ import resource
 import signal
 import struct
 import subprocess
-import sys
 import tempfile
 import time
 import unittest
@@ -25,8 +24,9 @@ from pathlib import Path
 
 import case_report
 import pe_sections
+from setupkit_runs import run_setupkit, setupkit_program, write_tree
 
-SETUPKIT = sys.argv.pop(1) if len(sys.argv) > 1 else "build/host/bin/setupkit"
+SETUPKIT = setupkit_program()
 
 TREE = {
     "Bin/Kelvoro.exe": b"MZ" + bytes(range(256)) * 20,
@@ -38,8 +38,7 @@ OLD_NS = 1_600_000_000 * 10**9 + 123_456_789  # older than EPOCH, sub-second
 
 
 def setupkit(*args, env=None):
-    return subprocess.run([SETUPKIT, *map(str, args)], capture_output=True, check=False,
-                          env=env)
+    return run_setupkit(SETUPKIT, *args, env=env)
 
 
 def partials(folder: Path) -> list[str]:
@@ -62,9 +61,7 @@ def with_epoch(value) -> dict:
 
 def make_tree(root: Path, new_ns) -> None:
     """TREE under ROOT; Bin/old.dat at OLD_NS, everything else at NEW_NS(i)."""
-    for name, content in TREE.items():
-        (root / name).parent.mkdir(parents=True, exist_ok=True)
-        (root / name).write_bytes(content)
+    write_tree(root, TREE)
     for number, path in enumerate(sorted(root.rglob("*"), reverse=True)):
         stamp = OLD_NS if path.name == "old.dat" else new_ns(number)
         os.utime(path, ns=(stamp, stamp))
