@@ -19,6 +19,7 @@ SetupConstants loaded{};
 bool isLoaded = false;
 WindowLook look{};
 bool hasLook = false;
+SetupOptions options{};
 
 }  // namespace
 
@@ -32,13 +33,15 @@ bool loadImageConstants() {
   SetupConstants parsed{};
   WindowLook parsedLook{};
   bool parsedHasLook = false;
+  SetupOptions parsedOptions{};
   if (!parsePayloadSection(base + section->virtualAddress, section->virtualSize, &parsed,
-                           &parsedLook, &parsedHasLook)) {
+                           &parsedLook, &parsedHasLook, &parsedOptions)) {
     return false;
   }
   loaded = parsed;
   look = parsedLook;
   hasLook = parsedHasLook;
+  options = parsedOptions;
   isLoaded = true;
   return true;
 }
@@ -49,5 +52,7 @@ const SetupConstants& setupConstants() {
 }
 
 const WindowLook* imageWindowLook() { return hasLook ? &look : nullptr; }
+
+const SetupOptions& imageSetupOptions() { return options; }
 
 }  // namespace segment

@@ -5,7 +5,8 @@
 
 namespace segment {
 
-bool parseWindowLook(const std::uint8_t* start, std::uint32_t length, WindowLook* look) {
+bool parseWindowLookPrefix(const std::uint8_t* start, std::uint32_t length, WindowLook* look,
+                           std::uint32_t* recordLength) {
   if (length < sizeof kWindowLookTag || std::memcmp(start, kWindowLookTag, sizeof kWindowLookTag) != 0) {
     return false;
   }
@@ -22,16 +23,31 @@ bool parseWindowLook(const std::uint8_t* start, std::uint32_t length, WindowLook
   look->promoShown = start[offset] == 1;
   ++offset;
   if (!readByteBlock(start + offset, &look->logo)) return false;
-  return static_cast<std::uint32_t>(look->logo.count) == length - offset - kByteBlockHeadSize;
+  if (static_cast<std::uint32_t>(look->logo.count) > length - offset - kByteBlockHeadSize) return false;
+  *recordLength = offset + kByteBlockHeadSize + static_cast<std::uint32_t>(look->logo.count);
+  return true;
+}
+
+bool parseWindowLook(const std::uint8_t* start, std::uint32_t length, WindowLook* look) {
+  std::uint32_t recordLength = 0;
+  return parseWindowLookPrefix(start, length, look, &recordLength) && recordLength == length;
 }
 
 bool parsePayloadSection(const std::uint8_t* start, std::uint32_t length,
-                         SetupConstants* constants, WindowLook* look, bool* hasLook) {
+                         SetupConstants* constants, WindowLook* look, bool* hasLook,
+                         SetupOptions* options) {
+  *options = SetupOptions{};
   std::uint32_t segmentLength = 0;
   if (!parseConstantsSegmentPrefix(start, length, constants, &segmentLength)) return false;
   *hasLook = segmentLength < length;
   if (!*hasLook) return true;
-  return parseWindowLook(start + segmentLength, length - segmentLength, look);
+  std::uint32_t lookLength = 0;
+  if (!parseWindowLookPrefix(start + segmentLength, length - segmentLength, look, &lookLength)) {
+    return false;
+  }
+  const std::uint32_t optionsStart = segmentLength + lookLength;
+  if (optionsStart == length) return true;
+  return parseSetupOptions(start + optionsStart, length - optionsStart, options);
 }
 
 }  // namespace segment

@@ -12,14 +12,16 @@
 // | | 1 | 1: the promotion row shown, 0: hidden |
 // | | 8 + n | the logo as a byte block (byte_block.h); n = 0: the stub's own logo |
 //
-// Nothing follows the logo. Like the segment, the record is read where the
-// image holds it and never copied, changed or freed.
+// The options record (setup_options.h) may follow the logo. Like the
+// segment, the records are read where the image holds them and never
+// copied, changed or freed.
 #pragma once
 
 #include <cstdint>
 
 #include "segment/byte_block.h"
 #include "segment/constants_segment.h"
+#include "segment/setup_options.h"
 
 namespace segment {
 
@@ -42,11 +44,20 @@ struct WindowLook {
 // head is not a byte block's or bytes are left over.
 bool parseWindowLook(const std::uint8_t* start, std::uint32_t length, WindowLook* look);
 
+// The same for a record at the start of `length` bytes that may go on after
+// it: false as parseWindowLook but for bytes left over; *recordLength is
+// where the record ends, after its logo.
+bool parseWindowLookPrefix(const std::uint8_t* start, std::uint32_t length, WindowLook* look,
+                           std::uint32_t* recordLength);
+
 // Splits a payload section into the constants segment and, when bytes
-// follow it, the window look record. False when the segment does not parse
-// or the bytes after it are no window look record; *hasLook says whether
-// there was one.
+// follow it, the window look record and, when bytes follow that, the
+// options record. False when the segment does not parse or the bytes after
+// it are no window look record, or those after the look no options record;
+// *hasLook says whether there was a look, and *options holds the defaults
+// when there was no options record.
 bool parsePayloadSection(const std::uint8_t* start, std::uint32_t length,
-                         SetupConstants* constants, WindowLook* look, bool* hasLook);
+                         SetupConstants* constants, WindowLook* look, bool* hasLook,
+                         SetupOptions* options);
 
 }  // namespace segment

@@ -34,11 +34,12 @@ TEST(WindowLook, FollowsTheSegmentInThePayloadSectionAndReadsBack) {
   segment::SetupConstants constants{};
   segment::WindowLook look{};
   bool hasLook = true;
+  segment::SetupOptions options{};
   ASSERT_TRUE(segment::parsePayloadSection(bytesOf(segmentOnly), static_cast<std::uint32_t>(segmentOnly.size()),
-                                           &constants, &look, &hasLook));
+                                           &constants, &look, &hasLook, &options));
   EXPECT_FALSE(hasLook) << "a segment alone carries no look";
   ASSERT_TRUE(segment::parsePayloadSection(bytesOf(section), static_cast<std::uint32_t>(section.size()),
-                                           &constants, &look, &hasLook));
+                                           &constants, &look, &hasLook, &options));
   ASSERT_TRUE(hasLook);
   EXPECT_EQ(constants.archive.count, static_cast<std::int32_t>(archive.size()));
   EXPECT_EQ(constants.progressStep, 5.0);

@@ -1,0 +1,103 @@
+// The options record after the window look in the payload section: written
+// only for options that differ from the defaults, read back, and refused
+// when it does not add up.
+#include "segment/setup_options.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "maker/product_payload.h"
+#include "maker/segment_builder.h"
+#include "segment/window_look.h"
+
+namespace {
+
+using segment::InstallScope;
+using segment::SetupOptions;
+
+const std::uint8_t* bytesOf(const std::string& text) {
+  return reinterpret_cast<const std::uint8_t*>(text.data());
+}
+
+std::uint32_t sizeOf(const std::string& text) { return static_cast<std::uint32_t>(text.size()); }
+
+// A payload section as build --product lays it out: segment, look, `options`.
+std::string payloadSection(const std::string& options) {
+  const std::string archive = "PK not really an archive";
+  std::string section, reason;
+  EXPECT_TRUE(maker::buildConstantsSegment({bytesOf(archive), archive.size()}, &section, &reason));
+  maker::ProductFile product = maker::defaultProductFile();
+  product.logo = std::string("\x89PNG logo", 9);
+  return section + maker::windowLookRecord(product) + options;
+}
+
+TEST(SetupOptions, DefaultsWriteNoRecordSoTheSectionKeepsItsBytes) {
+  EXPECT_EQ(segment::setupOptionsRecord(SetupOptions{}), "");
+  const std::string section = payloadSection("");
+  segment::SetupConstants constants{};
+  segment::WindowLook look{};
+  bool hasLook = false;
+  SetupOptions options{true, InstallScope::kUser};
+  ASSERT_TRUE(segment::parsePayloadSection(bytesOf(section), sizeOf(section), &constants, &look,
+                                           &hasLook, &options));
+  EXPECT_TRUE(hasLook);
+  EXPECT_FALSE(options.unattended) << "no record: the defaults";
+  EXPECT_EQ(options.scope, InstallScope::kMachine);
+}
+
+TEST(SetupOptions, EachSetOfOptionsReadsBackAfterTheLook) {
+  const SetupOptions sets[] = {{true, InstallScope::kMachine},
+                               {false, InstallScope::kUser},
+                               {true, InstallScope::kUser}};
+  for (const SetupOptions& written : sets) {
+    const std::string record = segment::setupOptionsRecord(written);
+    ASSERT_FALSE(record.empty());
+    const std::string section = payloadSection(record);
+    segment::SetupConstants constants{};
+    segment::WindowLook look{};
+    bool hasLook = false;
+    SetupOptions read{};
+    ASSERT_TRUE(segment::parsePayloadSection(bytesOf(section), sizeOf(section), &constants, &look,
+                                             &hasLook, &read))
+        << record;
+    EXPECT_EQ(read.unattended, written.unattended) << record;
+    EXPECT_EQ(read.scope, written.scope) << record;
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(look.logo.bytes), 9),
+              std::string("\x89PNG logo", 9))
+        << "the look still ends at its logo";
+  }
+  EXPECT_EQ(segment::setupOptionsRecord({true, InstallScope::kUser}),
+            std::string("OPTIONS\0unattended\0" "1\0scope\0user\0", 32));
+}
+
+TEST(SetupOptions, RefusesRecordsThatDoNotAddUp) {
+  const std::string tag("OPTIONS\0", 8);
+  struct Case {
+    const char* label;
+    std::string record;
+  };
+  const Case cases[] = {
+      {"another tag", std::string("OPTIONZ\0unattended\0" "1\0", 21)},
+      {"no item", tag},
+      {"an unknown key", tag + std::string("colour\0blue\0", 12)},
+      {"a key twice", tag + std::string("scope\0user\0scope\0user\0", 22)},
+      {"a value its key does not take", tag + std::string("scope\0machines\0", 15)},
+      {"unattended other than 1", tag + std::string("unattended\0yes\0", 15)},
+      {"a value running off the end", tag + std::string("scope\0user", 10)},
+      {"a key without a value", tag + std::string("scope\0", 6)},
+  };
+  for (const Case& c : cases) {
+    SetupOptions options{};
+    EXPECT_FALSE(segment::parseSetupOptions(bytesOf(c.record), sizeOf(c.record), &options)) << c.label;
+    const std::string section = payloadSection(c.record);
+    segment::SetupConstants constants{};
+    segment::WindowLook look{};
+    bool hasLook = false;
+    EXPECT_FALSE(segment::parsePayloadSection(bytesOf(section), sizeOf(section), &constants, &look,
+                                              &hasLook, &options))
+        << "in the section: " << c.label;
+  }
+}
+
+}  // namespace
