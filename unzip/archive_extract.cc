@@ -1,9 +1,12 @@
 // archiveExtractEntry: the kind dispatch, and extraction to a named file or
-// onto a caller's handle in 16,384-byte pieces.
+// onto a caller's handle in 16,384-byte pieces; archiveWriteEntry, the same
+// for a named file from bytes inflated elsewhere.
+#include <algorithm>
 #include <cstring>
 
 #include "unzip/archive_reader.h"
 #include "unzip/entry_stream.h"
+#include "unzip/extract_ahead.h"
 #include "unzip/extract_memory.h"
 #include "unzip/root_paths.h"
 
@@ -63,6 +66,27 @@ port::FileHandle createTarget(const ArchiveReader& reader, const char* target,
   return port::current().createForWrite(target, attributes);
 }
 
+// Writes a file entry's data to a named target, or onto a caller's handle:
+// `fill` writes them to the output and says whether all went well. The
+// times are stamped after a fill that did.
+template <typename Fill>
+ArchiveResult writeFileEntry(ArchiveReader& reader, const ArchiveEntry& entry, void* target,
+                             std::int32_t kind, Fill fill) {
+  port::FileHandle output = port::kInvalidHandle;
+  if (kind == KIND_FILE_NAME) {
+    const auto* name = static_cast<const char*>(target);
+    if (std::strlen(name) >= port::kMaxPath) return ARC_FILE_OPEN_FAILED;
+    output = createTarget(reader, name, entry.attributes);
+    if (output == port::kInvalidHandle) return ARC_FILE_OPEN_FAILED;
+  } else {
+    output = *static_cast<const port::FileHandle*>(target);
+  }
+  const bool copied = fill(output);
+  if (copied) stampTimes(output, entry);
+  if (kind == KIND_FILE_NAME) port::current().close(output);
+  return copied ? ARC_OK : ARC_STREAM_FAILED;
+}
+
 ArchiveResult extractToHandleOrName(ArchiveReader& reader, std::int32_t index, void* target,
                                     std::int32_t kind) {
   closeOpenEntry(reader);
@@ -78,24 +102,25 @@ ArchiveResult extractToHandleOrName(ArchiveReader& reader, std::int32_t index, v
     }
     return ARC_OK;
   }
+  return writeFileEntry(reader, entry, target, kind, [&](port::FileHandle output) {
+    // Opened after the output exists: a stream that cannot open fails the
+    // first read, leaving an empty output file.
+    streamOpen(*reader.cursor);
+    return copyEntry(reader, output);
+  });
+}
 
-  port::FileHandle output = port::kInvalidHandle;
-  if (kind == KIND_FILE_NAME) {
-    const auto* name = static_cast<const char*>(target);
-    if (std::strlen(name) >= port::kMaxPath) return ARC_FILE_OPEN_FAILED;
-    output = createTarget(reader, name, entry.attributes);
-    if (output == port::kInvalidHandle) return ARC_FILE_OPEN_FAILED;
-  } else {
-    output = *static_cast<const port::FileHandle*>(target);
+// Writes inflated bytes in the pieces the stream would hand out.
+bool writeInPieces(port::FileHandle output, const std::uint8_t* data, std::uint32_t size) {
+  for (std::uint32_t at = 0; at < size;) {
+    const std::uint32_t piece = std::min(size - at, kOutputPieceSize);
+    std::uint32_t written = 0;
+    if (!port::current().write(output, data + at, piece, &written) || written != piece) {
+      return false;
+    }
+    at += piece;
   }
-
-  // Opened after the output exists: a stream that cannot open fails the
-  // first read, leaving an empty output file.
-  streamOpen(*reader.cursor);
-  const bool copied = copyEntry(reader, output);
-  if (copied) stampTimes(output, entry);
-  if (kind == KIND_FILE_NAME) port::current().close(output);
-  return copied ? ARC_OK : ARC_STREAM_FAILED;
+  return true;
 }
 
 }  // namespace
@@ -114,6 +139,26 @@ ArchiveResult archiveExtractEntry(ArchiveHandle* handle, std::int32_t index, voi
     default:
       return finishWith(ARC_BAD_ARGUMENT);
   }
+}
+
+ArchiveResult archiveWriteEntry(ArchiveHandle* handle, std::int32_t index, const char* target,
+                                const std::uint8_t* data, std::uint32_t size) {
+  const ArchiveResult check = checkHandle(handle);
+  if (check != ARC_OK) return finishWith(check);
+  ArchiveReader& reader = *handle->reader;
+  closeOpenEntry(reader);
+  if (!isIndexInRange(reader, index) || target == nullptr) return finishWith(ARC_BAD_ARGUMENT);
+  ArchiveEntry entry{};
+  const ArchiveResult found = readEntryRecord(reader, index, &entry);
+  if (found != ARC_OK) return finishWith(found);
+  if ((entry.attributes & port::kAttrDirectory) != 0 || entry.uncompressedSize != size ||
+      (data == nullptr && size != 0)) {
+    return finishWith(ARC_BAD_ARGUMENT);
+  }
+  return finishWith(writeFileEntry(reader, entry, const_cast<char*>(target), KIND_FILE_NAME,
+                                   [&](port::FileHandle output) {
+                                     return writeInPieces(output, data, size);
+                                   }));
 }
 
 }  // namespace unzip

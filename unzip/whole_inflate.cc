@@ -57,6 +57,15 @@ WholeInflateBuffers::~WholeInflateBuffers() {
   std::free(output);
 }
 
+bool wholeInflateVerified(libdeflate_decompressor* decompressor, const std::uint8_t* input,
+                          std::uint32_t compressed, std::uint8_t* output, std::uint32_t size,
+                          std::uint32_t crc) {
+  std::size_t produced = 0;
+  const libdeflate_result result =
+      libdeflate_deflate_decompress(decompressor, input, compressed, output, size, &produced);
+  return result == LIBDEFLATE_SUCCESS && produced == size && entryCrc(0, output, size) == crc;
+}
+
 bool wholeInflateStart(EntryStream& stream, WholeInflateBuffers& buffers) {
   WholeInflateState& whole = stream.whole;
   whole.tried = true;
@@ -67,11 +76,8 @@ bool wholeInflateStart(EntryStream& stream, WholeInflateBuffers& buffers) {
     return false;
   }
   if (!readPieces(stream, buffers)) return false;
-  std::size_t produced = 0;
-  const libdeflate_result result = libdeflate_deflate_decompress(
-      buffers.decompressor, buffers.input, compressed, buffers.output, size, &produced);
-  if (result != LIBDEFLATE_SUCCESS || produced != size ||
-      entryCrc(0, buffers.output, size) != stream.expectedCrc) {
+  if (!wholeInflateVerified(buffers.decompressor, buffers.input, compressed, buffers.output, size,
+                            stream.expectedCrc)) {
     return false;
   }
   // Every piece is used: the stream's own input is no longer read.

@@ -51,6 +51,15 @@ struct WholeInflateState {
   bool readFailed = false;        // the read of the piece after them failed once
 };
 
+// The whole-entry verdict: inflates `compressed` bytes of raw deflate data
+// into `output` in one call. True when they give exactly `size` bytes whose
+// CRC-32 is `crc`, the data that zlib's stream also delivers whole; the
+// extraction's workers (zip_component/inflate_pipeline.h) take an entry
+// inflated ahead on the same verdict.
+bool wholeInflateVerified(libdeflate_decompressor* decompressor, const std::uint8_t* input,
+                          std::uint32_t compressed, std::uint8_t* output, std::uint32_t size,
+                          std::uint32_t crc);
+
 // At the stream's first read of a deflated entry: reads its pieces and
 // inflates it whole when its sizes are within the limit. True when the
 // entry is then handed out from the buffers.

@@ -12,8 +12,10 @@
 #include "port/links_on_path.h"
 #include "port/little_endian.h"
 #include "port/port.h"
+#include "port/worker_thread.h"
 #include "unzip/archive.h"
 #include "unzip/zip_layout.h"
+#include "zip_component/inflate_pipeline.h"
 #include "zip_component/target_paths.h"
 
 namespace zip_component {
@@ -131,9 +133,11 @@ std::int32_t finish(ExtractJob& job, std::int32_t result) {
 
 // Writes one entry below `base` (the destination ending with '\'): false,
 // with the report filled, when the name is refused, a folder on its way or
-// its file is a link, or the directory or file cannot be made.
+// its file is a link, or the directory or file cannot be made. File
+// entries come from `pipeline` when there is one, else straight from the
+// reader.
 bool extractOne(ArchiveHandle* archive, std::int32_t index, const ArchiveEntry& entry,
-                const std::string& base, ExtractReport& report) {
+                const std::string& base, InflatePipeline* pipeline, ExtractReport& report) {
   report.entryIndex = index;
   report.entryName = entry.name;
   const std::string name = convertEntryName(entry.name);
@@ -157,7 +161,9 @@ bool extractOne(ArchiveHandle* archive, std::int32_t index, const ArchiveEntry& 
   // archives made on DOS hosts; clearing them first lets an earlier
   // read-only copy be replaced, and again afterwards leaves the file writable.
   system.setAttributes(path.c_str(), port::kAttrNormal);
-  report.readerResult = archiveExtractEntry(archive, index, path.data(), 0, KIND_FILE_NAME);
+  report.readerResult = pipeline != nullptr
+                            ? pipeline->extractFile(index, path.c_str())
+                            : archiveExtractEntry(archive, index, path.data(), 0, KIND_FILE_NAME);
   if (report.readerResult != ARC_OK) {
     report.failure = ExtractFailure::kEntryNotExtracted;
     return false;
@@ -167,13 +173,16 @@ bool extractOne(ArchiveHandle* archive, std::int32_t index, const ArchiveEntry& 
 }
 
 std::int32_t run(ExtractJob& job, const char* archivePath, const char* destination,
-                 ExtractReport& report) {
+                 ExtractThreads threads, ExtractReport& report) {
   OpenArchive archive;
   std::string base = destination;
   std::int32_t entryCount = 0;
   const std::int32_t prepared = prepare(job, archive, archivePath, base, report, &entryCount);
   if (prepared != kExtractDone) return finish(job, prepared);
   appendSeparator(&base);
+  std::optional<InflatePipeline> pipeline;
+  if (threads.threads > 1) pipeline.emplace(archive.get(), threads.threads, threads.inFlightLimit);
+  InflatePipeline* ahead = pipeline.has_value() ? &*pipeline : nullptr;
   for (std::int32_t index = 0;; ++index) {
     ArchiveEntry entry{};
     const unzip::ArchiveResult found = archiveGetEntry(archive.get(), index, &entry);
@@ -186,7 +195,7 @@ std::int32_t run(ExtractJob& job, const char* archivePath, const char* destinati
       report.readerResult = found;
       return finish(job, failWith(report, ExtractFailure::kEntryUnreadable, kExtractFailed));
     }
-    if (!extractOne(archive.get(), index, entry, base, report)) {
+    if (!extractOne(archive.get(), index, entry, base, ahead, report)) {
       return finish(job, kExtractFailed);
     }
     job.current = index;
@@ -200,6 +209,12 @@ bool isEmpty(const char* text) { return text == nullptr || text[0] == '\0'; }
 }  // namespace
 
 // ---- Notification ------------------------------------------------------------------
+
+ExtractThreads extractThreadsPerProcessor() {
+  ExtractThreads threads;
+  threads.threads = port::processorCount();
+  return threads;
+}
 
 std::int32_t extractPercentage(std::int32_t current, std::int32_t total) {
   if (total <= 0) return 0;
@@ -221,7 +236,7 @@ void notifyExtractProgress(std::int32_t current, std::int32_t total, ExtractJob&
 
 std::int32_t extractArchive(ComponentHost& host, ComponentReference component,
                             const char* archivePath, const char* destination,
-                            ExtractReport* report) {
+                            ExtractReport* report, ExtractThreads threads) {
   ExtractReport unasked;
   ExtractReport& why = report != nullptr ? *report : unasked;
   why = ExtractReport{};
@@ -232,7 +247,7 @@ std::int32_t extractArchive(ComponentHost& host, ComponentReference component,
     return failWith(why, ExtractFailure::kEmptyInput, kExtractRefused);
   }
   job.progressSink = &notifyExtractProgress;
-  const std::int32_t result = run(job, archivePath, destination, why);
+  const std::int32_t result = run(job, archivePath, destination, threads, why);
   if (result == kExtractDone) why = ExtractReport{};
   return result;
 }

@@ -43,6 +43,20 @@ struct ExtractJob {
   ComponentHost* host;                         // where the component's event is fired
 };
 
+// How the entries are inflated. With one thread (the default) the calling
+// thread extracts every entry through the reader's stream. With more, that
+// many worker threads inflate the entries ahead (zip_component/inflate_pipeline.h)
+// while the calling thread writes, announces and checks them in archive
+// order, with the same results, notifications, files and failure points.
+struct ExtractThreads {
+  std::uint32_t threads = 1;
+  // The compressed and inflated bytes read ahead and not yet written.
+  std::uint32_t inFlightLimit = 64 * 1024 * 1024;
+};
+
+// One thread per processor this process may run on.
+ExtractThreads extractThreadsPerProcessor();
+
 // Extracts the archive at `archivePath` into `destination` (null counts as
 // empty). Returns:
 //   kExtractRefused  archivePath or destination empty (no notification), or
@@ -65,7 +79,7 @@ struct ExtractJob {
 // failed, and at which entry; after kExtractDone it holds kNone.
 std::int32_t extractArchive(ComponentHost& host, ComponentReference component,
                             const char* archivePath, const char* destination,
-                            ExtractReport* report = nullptr);
+                            ExtractReport* report = nullptr, ExtractThreads threads = {});
 
 // The percentage a notification carries: current / total * 100 in double
 // precision, truncated toward zero; 0 when total is 0.

@@ -2,9 +2,10 @@
 // archive, deleting a file, the free space of a drive, the check of the
 // program's own file against its recorded checksum, the install
 // transaction around the write and the unpacking, and the ZIP
-// component's extract operation with the platform itself as its host. The
-// check, the transaction's steps, the write and the extraction run off the
-// window's thread (answering_work.cc), so the window answers while they last.
+// component's extract operation with the platform itself as its host,
+// inflating on every processor. The check, the transaction's steps, the
+// write and the extraction run off the window's thread (answering_work.cc),
+// so the window answers while they last.
 #include "image/image_file_check.h"
 #include "segment/byte_block.h"
 #include "platform/win32/system_text.h"
@@ -112,12 +113,29 @@ ExtractOutcome Win32Platform::extractArchive(ComponentReference component, const
   return outcome;
 }
 
+namespace {
+
+// The unpack inflates on every processor, within a quarter of the address
+// space the process has left: a setup program near the largest that
+// installs has only tens of megabytes of it.
+zip_component::ExtractThreads unpackThreads() {
+  zip_component::ExtractThreads threads = zip_component::extractThreadsPerProcessor();
+  MEMORYSTATUSEX memory{};
+  memory.dwLength = sizeof memory;
+  if (GlobalMemoryStatusEx(&memory) && memory.ullAvailVirtual / 4 < threads.inFlightLimit) {
+    threads.inFlightLimit = static_cast<std::uint32_t>(memory.ullAvailVirtual / 4);
+  }
+  return threads;
+}
+
+}  // namespace
+
 // Run on the work's thread: the reasons come from that thread's last error.
 ExtractOutcome Win32Platform::extractArchiveHere(ComponentReference component,
                                                  const char* archivePath, const char* destination) {
   zip_component::ExtractReport report;
-  std::int32_t result =
-      zip_component::extractArchive(*this, component, archivePath, destination, &report);
+  std::int32_t result = zip_component::extractArchive(*this, component, archivePath, destination,
+                                                      &report, unpackThreads());
   if (result == zip_component::kExtractDone) return {result, std::string(), std::string()};
   if (report.failure == zip_component::ExtractFailure::kLinkInTheWay) {
     return {result, std::string(), report.path};

@@ -1,5 +1,7 @@
 // setupkit extract: the extract operation with a console standing in for the
 // component platform. Every notification becomes one line on standard output.
+// --threads N inflates on N threads ahead of the writing (default: one per
+// processor); 1 extracts every entry through the reader's stream.
 #include "tools/setupkit/standard_output.h"
 #include "tools/setupkit/cmd_extract.h"
 
@@ -60,6 +62,9 @@ std::string withWindowsSeparators(const char* path) {
   return text;
 }
 
+// As for pack's --threads.
+constexpr std::int32_t kMostExtractThreads = 64;
+
 int exitCodeFor(std::int32_t result) {
   if (result == zip_component::kExtractDone) return 0;
   if (result == zip_component::kExtractFailed) return 1;
@@ -71,10 +76,20 @@ int exitCodeFor(std::int32_t result) {
 int runExtract(int argc, char** argv) {
   const Command& self = commandNamed("extract");
   std::int32_t stopAt = 0;
+  zip_component::ExtractThreads threads = zip_component::extractThreadsPerProcessor();
   int next = 0;
-  if (next < argc && std::strcmp(argv[next], "--stop-at") == 0) {
-    if (next + 1 >= argc || !parseInt32(argv[next + 1], &stopAt) || stopAt < 1) {
+  while (next < argc && (std::strcmp(argv[next], "--stop-at") == 0 ||
+                         std::strcmp(argv[next], "--threads") == 0)) {
+    const bool stopping = argv[next][2] == 's';
+    std::int32_t value = 0;
+    if (next + 1 >= argc || !parseInt32(argv[next + 1], &value) || value < 1 ||
+        (!stopping && value > kMostExtractThreads)) {
       return usageError(self);
+    }
+    if (stopping) {
+      stopAt = value;
+    } else {
+      threads.threads = static_cast<std::uint32_t>(value);
     }
     next += 2;
   }
@@ -85,7 +100,8 @@ int runExtract(int argc, char** argv) {
   ConsoleComponentHost host(stopAt);
   zip_component::ExtractReport report;
   const std::int32_t result = zip_component::extractArchive(
-      host, zip_component::ComponentReference{0, 0}, archive.c_str(), destination.c_str(), &report);
+      host, zip_component::ComponentReference{0, 0}, archive.c_str(), destination.c_str(), &report,
+      threads);
   printText(stdout, "result %d\n", static_cast<int>(result));
   std::fflush(stdout);
   const std::string why = extractFailureLine(report, archive, destination);

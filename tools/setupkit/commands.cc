@@ -30,8 +30,10 @@ const Command kCommands[] = {
      runBuild},
     {"product-template", "",
      "print a product file with every key, commented, at its default", runProductTemplate},
-    {"extract", "[--stop-at K] ARCHIVE DEST",
-     "unpack ARCHIVE into DEST as the setup program does, printing its progress", runExtract},
+    {"extract", "[--stop-at K] [--threads N] ARCHIVE DEST",
+     "unpack ARCHIVE into DEST as the setup program does, printing its progress (inflating on N "
+     "threads, default one per processor; 1: on the writing thread)",
+     runExtract},
     {"list", "[--source name|handle|memory] ARCHIVE",
      "list an archive's entries as the setup program's reader sees them", runList},
     {"cat", "[--source name|handle|memory] [--piece N] ARCHIVE INDEX",
