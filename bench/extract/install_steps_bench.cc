@@ -2,7 +2,8 @@
 // without its window: the install transaction begun, the carried archive
 // (this program's own constants segment) written to DIR + "\Setup.zip" with
 // the write-to-file command, extractArchive of that file into DIR + "\" for
-// a ZIP component with no progress handler bound, the transaction committed;
+// a ZIP component with no progress handler bound, inflating on every
+// processor as the setup program does, the transaction committed;
 // then all of it again over what the first round installed (a reinstall,
 // where every file is moved aside and its copy deleted). Prints each step's
 // time (the second round's prefixed "again-") and the process's memory
@@ -81,7 +82,8 @@ int main(int argc, char** argv) {
     testing_support::ComponentWithoutHandler component;
     const double unpackSeconds = timed([&] {
       result = zip_component::extractArchive(component, testing_support::kSetupZipComponent,
-                                             archiveFile.c_str(), destination.c_str());
+                                             archiveFile.c_str(), destination.c_str(), nullptr,
+                                             zip_component::extractThreadsPerProcessor());
     });
     if (first) printMemory("after the unpack");
     const double commitSeconds = timed([&] { committed = transaction.commit(); });
