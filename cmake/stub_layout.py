@@ -2,7 +2,7 @@
 """Writes the stub's linker script: the linker's own default script (read
 from `ld --verbose` on standard input) with the resource section moved to
 the end, after the base relocations, so that setupkit build can replace the
-stub's resources whole (maker/stub_resources.h).
+stub's resources whole (maker/program_image/stub_resources.h).
 
 Usage: ld --verbose | stub_layout.py OUTPUT.ld
 """

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "maker/archive_check.h"
+#include "maker/archive/archive_check.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   for (const auto& line : maker::checkProductArchive(data, size)) {

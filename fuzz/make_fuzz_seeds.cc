@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "maker/archive_builder.h"
-#include "maker/sample_product.h"
+#include "maker/archive/archive_builder.h"
+#include "maker/sample/sample_product.h"
 #include "support/zip_forge.h"
 
 namespace {

@@ -2,7 +2,7 @@
 // last section, named ".payload", read-only initialised data. Its virtual
 // size is the segment's length; its raw data is the segment padded with
 // zeros to the file alignment. The maker's stub writer adds it
-// (maker/stub_writer.h); the setup program finds it here.
+// (maker/program_image/stub_writer.h); the setup program finds it here.
 #pragma once
 
 #include <cstdint>

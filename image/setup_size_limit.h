@@ -1,5 +1,5 @@
 // The largest setup program that installs: the figure `setupkit build`
-// refuses above (maker/setup_size_limit.h takes it from here).
+// refuses above (maker/program_image/setup_size_limit.h takes it from here).
 #pragma once
 
 #include <cstdint>

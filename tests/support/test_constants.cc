@@ -6,8 +6,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "maker/file_bytes.h"
-#include "maker/segment_builder.h"
+#include "maker/files/file_bytes.h"
+#include "maker/program_image/segment_builder.h"
 #include "segment/constants_segment.h"
 #include "support/product_archive_file.h"
 

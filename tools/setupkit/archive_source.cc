@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "maker/file_bytes.h"
+#include "maker/files/file_bytes.h"
 #include "tools/setupkit/commands.h"
 
 namespace setupkit {

@@ -8,7 +8,7 @@
 // renamed when whole; a packed tree's archive goes to a second temporary
 // file first, checked and copied from there. With a product file the stub's
 // resources carry its version block and icon, and the payload section its
-// texts and window look (maker/product_image.h); without one the program is
+// texts and window look (maker/product_file/product_image.h); without one the program is
 // the stub and the default segment, as ever. Nothing is written when any
 // step fails.
 #include <chrono>
@@ -20,20 +20,20 @@
 #include <vector>
 
 #include "image/image_file_check.h"
-#include "maker/archive_file.h"
-#include "maker/file_bytes.h"
-#include "maker/product_image.h"
-#include "maker/setup_program_writer.h"
-#include "maker/setup_size_limit.h"
-#include "maker/stub_writer.h"
-#include "maker/text_path.h"
+#include "maker/archive/archive_file.h"
+#include "maker/files/file_bytes.h"
+#include "maker/product_file/product_image.h"
+#include "maker/program_image/setup_program_writer.h"
+#include "maker/program_image/setup_size_limit.h"
+#include "maker/program_image/stub_writer.h"
+#include "maker/text/text_path.h"
 #include "port/port.h"
-#include "tools/setupkit/standard_output.h"
 #include "tools/setupkit/commands.h"
 #include "tools/setupkit/pack_progress.h"
 #include "tools/setupkit/product_input.h"
 #include "tools/setupkit/program_folder.h"
 #include "tools/setupkit/replace_file.h"
+#include "tools/setupkit/standard_output.h"
 #include "tools/setupkit/temporary_files.h"
 
 namespace setupkit {

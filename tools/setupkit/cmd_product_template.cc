@@ -2,7 +2,7 @@
 // every key at its default, for a maker to copy and change.
 #include <cstdio>
 
-#include "maker/product_template.h"
+#include "maker/product_file/product_template.h"
 #include "tools/setupkit/commands.h"
 #include "tools/setupkit/standard_output.h"
 

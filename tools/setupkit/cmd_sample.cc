@@ -2,11 +2,11 @@
 #include <cstdio>
 #include <string>
 
-#include "maker/file_bytes.h"
-#include "maker/sample_product.h"
-#include "tools/setupkit/standard_output.h"
+#include "maker/files/file_bytes.h"
+#include "maker/sample/sample_product.h"
 #include "tools/setupkit/commands.h"
 #include "tools/setupkit/pack_progress.h"
+#include "tools/setupkit/standard_output.h"
 
 namespace setupkit {
 

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "maker/name_rules.h"
+#include "maker/archive/name_rules.h"
 #include "port/port.h"
 #include "tools/setupkit/archive_source.h"
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "maker/archive_builder.h"
+#include "maker/archive/archive_builder.h"
 
 namespace setupkit {
 

@@ -1,7 +1,7 @@
 // Scanning a product tree and checking an archive, with their messages
 // (see product_input.h).
-#include "tools/setupkit/standard_output.h"
 #include "tools/setupkit/product_input.h"
+#include "tools/setupkit/standard_output.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -9,11 +9,11 @@
 #include <filesystem>
 #include <system_error>
 
-#include "maker/archive_check.h"
-#include "maker/archive_file.h"
-#include "maker/product_tree.h"
-#include "maker/source_date_epoch.h"
-#include "maker/text_path.h"
+#include "maker/archive/archive_check.h"
+#include "maker/archive/archive_file.h"
+#include "maker/archive/product_tree.h"
+#include "maker/archive/source_date_epoch.h"
+#include "maker/text/text_path.h"
 #include "tools/setupkit/reader_pass.h"
 
 namespace setupkit {

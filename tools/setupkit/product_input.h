@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "maker/archive_builder.h"
-#include "maker/archive_check.h"
-#include "maker/product_file.h"
+#include "maker/archive/archive_builder.h"
+#include "maker/archive/archive_check.h"
+#include "maker/product_file/product_file.h"
 
 namespace setupkit {
 

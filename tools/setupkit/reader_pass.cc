@@ -1,7 +1,7 @@
 // Reading an archive through the setup's own reader (see reader_pass.h).
 #include "tools/setupkit/reader_pass.h"
 
-#include "maker/name_rules.h"
+#include "maker/archive/name_rules.h"
 #include "tools/setupkit/archive_source.h"
 #include "unzip/archive.h"
 

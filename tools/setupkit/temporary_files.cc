@@ -8,7 +8,7 @@
 #include <string_view>
 #include <system_error>
 
-#include "maker/text_path.h"
+#include "maker/text/text_path.h"
 
 namespace setupkit {
 namespace {

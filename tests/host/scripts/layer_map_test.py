@@ -20,9 +20,9 @@ CASES = [
     ("platform/win32/file_commands.cc", '#include "image/image_file_check.h"', None),
     ("platform/win32/file_commands.cc", "#include <windows.h>", None),
     ("unzip/inflate_ahead.cc", "#include <libdeflate.h>", None),
-    ("tests/unit/app/anything_test.cc", '#include "maker/file_bytes.h"', None),
-    ("app/flow/startup.cc", '#include "maker/file_bytes.h"',
-     "app/flow/startup.cc:1: #include \"maker/file_bytes.h\": app/ may not use maker/file_bytes.h"),
+    ("tests/unit/app/anything_test.cc", '#include "maker/files/file_bytes.h"', None),
+    ("app/flow/startup.cc", '#include "maker/files/file_bytes.h"',
+     "app/flow/startup.cc:1: #include \"maker/files/file_bytes.h\": app/ may not use maker/files/file_bytes.h"),
     ("app/flow/install.cc", '#include "segment/image_constants.h"',
      "app/flow/install.cc:1: #include \"segment/image_constants.h\": only app/main_win32.cc"),
     ("platform/write_file.cc", '#include "image/pe_image.h"',
@@ -33,6 +33,13 @@ CASES = [
      "platform/write_file.cc:1: #include <windows.h>: only files or folders named win32"),
     ("unzip/entry_stream.cc", "#include <png.h>",
      "unzip/entry_stream.cc:1: #include <png.h>: unzip/ may not use that library"),
+    # maker/'s rooms are rows of their own: a room uses the rooms below it, not above.
+    ("maker/product_file/product_image.cc", '#include "maker/program_image/stub_writer.h"', None),
+    ("maker/archive/archive_check.cc", '#include "maker/program_image/stub_writer.h"',
+     "maker/archive/archive_check.cc:1: #include \"maker/program_image/stub_writer.h\": "
+     "maker/archive/ may not use maker/program_image/stub_writer.h"),
+    ("maker/loose_file.cc", '#include "port/port.h"',
+     "maker/loose_file.cc: in no layer of the table"),
     ("newfolder/thing.cc", '#include "port/port.h"',
      "newfolder/thing.cc: in no layer of the table"),
 ]

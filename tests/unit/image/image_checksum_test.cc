@@ -8,8 +8,8 @@
 #include <string>
 
 #include "image/image_file_check.h"
-#include "maker/file_bytes.h"
-#include "maker/stub_writer.h"
+#include "maker/files/file_bytes.h"
+#include "maker/program_image/stub_writer.h"
 #include "support/forged_stub.h"
 #include "support/scratch_dir.h"
 

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "maker/file_bytes.h"
-#include "maker/segment_builder.h"
+#include "maker/files/file_bytes.h"
+#include "maker/program_image/segment_builder.h"
 #include "platform/write_file.h"
 #include "support/product_archive_file.h"
 #include "support/scratch_dir.h"

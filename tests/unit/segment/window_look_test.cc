@@ -6,8 +6,8 @@
 
 #include <string>
 
-#include "maker/product_payload.h"
-#include "maker/segment_builder.h"
+#include "maker/product_file/product_payload.h"
+#include "maker/program_image/segment_builder.h"
 
 namespace {
 

@@ -1,0 +1,406 @@
+// Reads a product file (see product_file.h) with toml++, built without
+// exceptions: a parse failure is a result, and nothing is thrown through
+// this file.
+//
+// Sections: messages; values by type; each key's rule; the walk.
+#include "maker/product_file/product_file.h"
+
+#define TOML_EXCEPTIONS 0
+#define TOML_ENABLE_FORMATTERS 0
+#include <toml++/toml.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string_view>
+
+#include "maker/archive/name_rules.h"
+#include "maker/files/file_bytes.h"
+#include "maker/product_file/product_template.h"
+#include "maker/program_image/icon_file.h"
+#include "maker/program_image/logo_check.h"
+#include "maker/text/code_page_936.h"
+#include "maker/text/text_path.h"
+#include "port/port.h"
+
+namespace maker {
+
+std::string ProductFile::programEntry() const {
+  std::string entry = program;
+  for (char& c : entry) {
+    if (c == '\\') c = '/';
+  }
+  return entry;
+}
+
+ProductRules ProductFile::archiveRules() const {
+  // "C:\Program Files (x86)\" + name + "\" + entry, and the terminator.
+  const std::size_t folder = std::strlen("C:\\Program Files (x86)\\") + name.size() + 1;
+  return {programEntry(), port::kMaxPath - 1 - folder};
+}
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string utf8Of(const fs::path& path) {
+  const std::u8string text = path.u8string();
+  return std::string(text.begin(), text.end());
+}
+
+// ---- Messages --------------------------------------------------------------------------
+
+// Where a key is and what the messages call it.
+struct Place {
+  const std::string& path;  // the product file, as given
+  std::string key;          // "name", "promo.link1.url"
+  std::uint32_t line;
+};
+
+bool refuse(const Place& place, const std::string& why, std::string* error) {
+  *error = place.path + ":" + std::to_string(place.line) + ": " + place.key + ": " + why;
+  return false;
+}
+
+Place placeOf(const std::string& path, const std::string& key, const toml::node& node) {
+  return {path, key, static_cast<std::uint32_t>(node.source().begin.line)};
+}
+
+const char* typeName(const toml::node& node) {
+  switch (node.type()) {
+    case toml::node_type::table: return "a table";
+    case toml::node_type::array: return "an array";
+    case toml::node_type::string: return "a text";
+    case toml::node_type::integer: return "an integer";
+    case toml::node_type::floating_point: return "a number";
+    case toml::node_type::boolean: return "true or false";
+    default: return "a date or time";
+  }
+}
+
+// ---- Values by type --------------------------------------------------------------------
+
+bool textOf(const Place& place, const toml::node& node, std::string* text, std::string* error) {
+  if (!node.is_string()) {
+    return refuse(place, std::string("must be a text in double quotes, not ") + typeName(node),
+                  error);
+  }
+  *text = node.as_string()->get();
+  return true;
+}
+
+// A text as code page 936 bytes, the form the setup program shows.
+bool codePageText(const Place& place, const toml::node& node, std::string* out,
+                  std::string* error) {
+  std::string utf8;
+  if (!textOf(place, node, &utf8, error)) return false;
+  if (utf8.find('\0') != std::string::npos) return refuse(place, "holds a NUL character", error);
+  if (!utf8ToCodePage936(utf8, out)) {
+    return refuse(place, "holds a character that code page 936 (GBK) cannot write", error);
+  }
+  return true;
+}
+
+// ---- Each key's rule -------------------------------------------------------------------
+
+// A name a folder can have on Windows.
+const char* folderNameProblem(const std::string& name) {
+  if (name.empty()) return "must not be empty";
+  if (name.size() > 64) return "is longer than 64 bytes";
+  for (char c : name) {
+    if (static_cast<unsigned char>(c) < 0x20) return "holds a control character";
+  }
+  // Code page 936 trail bytes can be 0x5C or 0x7C; a folder name must not
+  // hold those bytes at all, since paths are split by bytes.
+  for (char c : std::string_view("\\/:*?\"<>|")) {
+    if (name.find(c) != std::string::npos) {
+      return "a folder name cannot hold \\ / : * ? \" < > | (nor a character whose code page "
+             "936 form has one of those bytes)";
+    }
+  }
+  if (name.back() == '.' || name.back() == ' ') return "a folder name cannot end in a dot or a space";
+  if (port::isDeviceName(name.data(), name.size())) {
+    return "is a device name (CON, NUL, COM1, ...), which Windows opens instead of a folder";
+  }
+  return nullptr;
+}
+
+bool readName(const Place& place, const toml::node& node, ProductFile* product,
+              std::string* error) {
+  std::string name;
+  if (!codePageText(place, node, &name, error)) return false;
+  if (const char* problem = folderNameProblem(name)) return refuse(place, problem, error);
+  product->name = name;
+  return true;
+}
+
+bool readProgram(const Place& place, const toml::node& node, ProductFile* product,
+                 std::string* error) {
+  // '\' turned to '/' while the text is UTF-8, where a backslash is always
+  // one; code page 936 can have 0x5C as a trail byte.
+  std::string utf8, entry;
+  if (!textOf(place, node, &utf8, error)) return false;
+  for (char& c : utf8) {
+    if (c == '\\') c = '/';
+  }
+  if (utf8.find('\0') != std::string::npos || !utf8ToCodePage936(utf8, &entry)) {
+    return refuse(place, "holds a character that code page 936 (GBK) cannot write", error);
+  }
+  if (entry.empty() || entry.back() == '/') return refuse(place, "must name a file", error);
+  if (const char* problem = nameProblem(entry)) return refuse(place, problem, error);
+  // No trail byte is 0x2F, and nameProblem refused 0x5C: '/' back to '\'.
+  for (char& c : entry) {
+    if (c == '/') c = '\\';
+  }
+  product->program = entry;
+  return true;
+}
+
+bool readVersion(const Place& place, const toml::node& node, ProductFile* product,
+                 std::string* error) {
+  std::string text;
+  if (!textOf(place, node, &text, error)) return false;
+  const char* kWhy = "must be four numbers a.b.c.d, each at most 65535";
+  std::array<std::uint16_t, 4> parts{};
+  std::size_t at = 0;
+  for (std::size_t i = 0; i < parts.size(); ++i) {
+    std::uint32_t value = 0;
+    std::size_t digits = 0;
+    while (at < text.size() && text[at] >= '0' && text[at] <= '9') {
+      value = value * 10 + static_cast<std::uint32_t>(text[at] - '0');
+      if (value > 65535) return refuse(place, kWhy, error);
+      ++at;
+      ++digits;
+    }
+    if (digits == 0 || digits > 5) return refuse(place, kWhy, error);
+    parts[i] = static_cast<std::uint16_t>(value);
+    if (i + 1 < parts.size()) {
+      if (at >= text.size() || text[at] != '.') return refuse(place, kWhy, error);
+      ++at;
+    }
+  }
+  if (at != text.size()) return refuse(place, kWhy, error);
+  product->version = parts;
+  return true;
+}
+
+bool readAddress(const Place& place, const toml::node& node, std::string* url,
+                 std::string* error) {
+  std::string text;
+  if (!textOf(place, node, &text, error)) return false;
+  if (text.empty()) {
+    url->clear();
+    return true;
+  }
+  std::string lower = text.substr(0, 8);
+  for (char& c : lower) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  const std::size_t scheme = lower.rfind("https://", 0) == 0  ? 8
+                             : lower.rfind("http://", 0) == 0 ? 7
+                                                              : 0;
+  if (scheme == 0) return refuse(place, "must start with https:// or http://", error);
+  if (text.size() == scheme || text[scheme] == '/') return refuse(place, "names no host", error);
+  for (char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte <= 0x20 || byte >= 0x7F || c == '"') {
+      return refuse(place,
+                    "must be printable ASCII without spaces or quotes (write other characters "
+                    "percent-encoded)",
+                    error);
+    }
+  }
+  *url = text;
+  return true;
+}
+
+// The most bytes an icon or logo file may have.
+inline constexpr std::uintmax_t kLargestFile = 16u << 20;
+
+// A file named (in UTF-8) relative to the product file's folder, read whole.
+bool readNamedFile(const Place& place, const toml::node& node, const fs::path& folder,
+                   std::string* bytes, std::string* shownPath, std::string* error) {
+  std::string name;
+  if (!textOf(place, node, &name, error)) return false;
+  bytes->clear();
+  if (name.empty()) return true;  // the stub's own
+  fs::path file = fs::u8path(name);
+  if (file.is_relative()) file = folder / file;
+  *shownPath = utf8Of(file);
+  std::error_code failure;
+  const std::uintmax_t size = fs::file_size(file, failure);
+  if (failure) return refuse(place, "cannot read " + *shownPath + ": " + failure.message(), error);
+  if (size > kLargestFile) return refuse(place, *shownPath + " is larger than 16 MiB", error);
+  std::ifstream in(file, std::ios::binary);
+  bytes->resize(static_cast<std::size_t>(size));
+  if (!in.read(bytes->data(), static_cast<std::streamsize>(bytes->size()))) {
+    return refuse(place, "cannot read " + *shownPath, error);
+  }
+  return true;
+}
+
+bool readIcon(const Place& place, const toml::node& node, const fs::path& folder,
+              ProductFile* product, std::string* error) {
+  std::string bytes, shown;
+  if (!readNamedFile(place, node, folder, &bytes, &shown, error)) return false;
+  if (!bytes.empty()) {
+    IconFile icon;
+    std::string why;
+    if (!readIconFile(bytes, &icon, &why)) return refuse(place, shown + " is not an icon: " + why, error);
+  }
+  product->icon = bytes;
+  return true;
+}
+
+bool readLogo(const Place& place, const toml::node& node, const fs::path& folder,
+              ProductFile* product, std::string* error) {
+  std::string bytes, shown;
+  if (!readNamedFile(place, node, folder, &bytes, &shown, error)) return false;
+  if (!bytes.empty()) {
+    std::string why;
+    if (!checkLogo(bytes, kLogoWidth, kLogoHeight, &why)) return refuse(place, shown + ": " + why, error);
+  }
+  product->logo = bytes;
+  return true;
+}
+
+// ---- The walk --------------------------------------------------------------------------
+
+class Walk {
+ public:
+  Walk(const std::string& path, const fs::path& folder, ProductFile* product,
+       std::string* error)
+      : path_(path), folder_(folder), product_(product), error_(error) {}
+
+  bool top(const toml::table& table) {
+    for (auto&& [key, node] : table) {
+      const std::string name(key.str());
+      const Place place = placeOf(path_, name, node);
+      if (!topKey(name, place, node)) return false;
+    }
+    return true;
+  }
+
+ private:
+  bool topKey(const std::string& key, const Place& place, const toml::node& node) {
+    ProductFile& p = *product_;
+    if (key == "name") return readName(place, node, &p, error_);
+    if (key == "program") return readProgram(place, node, &p, error_);
+    if (key == "version") return readVersion(place, node, &p, error_);
+    if (key == "product_name") return textOf(place, node, &p.productName, error_);
+    if (key == "description") return textOf(place, node, &p.description, error_);
+    if (key == "company") return textOf(place, node, &p.company, error_);
+    if (key == "copyright") return textOf(place, node, &p.copyright, error_);
+    if (key == "comments") return textOf(place, node, &p.comments, error_);
+    if (key == "icon") return readIcon(place, node, folder_, &p, error_);
+    if (key == "logo") return readLogo(place, node, folder_, &p, error_);
+    if (key == "title") return codePageText(place, node, &p.title, error_);
+    if (key == "hint") return codePageText(place, node, &p.hint, error_);
+    if (key == "folder_dialog_title") return codePageText(place, node, &p.folderDialogTitle, error_);
+    if (key == "promo") return promo(place, node);
+    return unknown(place);
+  }
+
+  bool promo(const Place& place, const toml::node& node) {
+    if (!node.is_table()) {
+      return refuse(place, std::string("must be a table ([promo]), not ") + typeName(node), error_);
+    }
+    for (auto&& [key, value] : *node.as_table()) {
+      const std::string name(key.str());
+      const Place inner = placeOf(path_, "promo." + name, value);
+      bool done;
+      if (name == "show") {
+        if (!value.is_boolean()) {
+          return refuse(inner, std::string("must be true or false, not ") + typeName(value), error_);
+        }
+        product_->promoShown = value.as_boolean()->get();
+        done = true;
+      } else if (name == "label") {
+        done = codePageText(inner, value, &product_->promoLabel, error_);
+      } else if (name == "link1") {
+        done = link(inner, value, &product_->link1);
+      } else if (name == "link2") {
+        done = link(inner, value, &product_->link2);
+      } else {
+        return unknown(inner);
+      }
+      if (!done) return false;
+    }
+    return true;
+  }
+
+  bool link(const Place& place, const toml::node& node, PromoLink* out) {
+    if (!node.is_table()) {
+      return refuse(place,
+                    std::string("must be a table { text = \"...\", url = \"https://...\" }, not ") +
+                        typeName(node),
+                    error_);
+    }
+    for (auto&& [key, value] : *node.as_table()) {
+      const std::string name(key.str());
+      const Place inner = placeOf(path_, place.key + "." + name, value);
+      bool done;
+      if (name == "text") {
+        done = codePageText(inner, value, &out->text, error_);
+      } else if (name == "url") {
+        done = readAddress(inner, value, &out->url, error_);
+      } else {
+        return unknown(inner);
+      }
+      if (!done) return false;
+    }
+    return true;
+  }
+
+  bool unknown(const Place& place) {
+    *error_ = place.path + ":" + std::to_string(place.line) + ": unknown key '" + place.key +
+              "' (setupkit build --help lists the keys)";
+    return false;
+  }
+
+  const std::string& path_;
+  const fs::path& folder_;
+  ProductFile* product_;
+  std::string* error_;
+};
+
+bool parseOver(const std::string& text, const std::string& path, const fs::path& folder,
+               ProductFile* product, std::string* error) {
+  toml::parse_result parsed = toml::parse(std::string_view(text), std::string_view(path));
+  if (!parsed) {
+    const toml::parse_error& failure = parsed.error();
+    *error = path + ":" + std::to_string(failure.source().begin.line) +
+             ": not a TOML file: " + std::string(failure.description());
+    return false;
+  }
+  return Walk(path, folder, product, error).top(parsed.table());
+}
+
+}  // namespace
+
+ProductFile defaultProductFile() {
+  ProductFile product;
+  std::string error;
+  // The template is ours and always reads; a failure here is a fault of the build.
+  if (!parseOver(kProductTemplate, "product-template", ".", &product, &error)) std::abort();
+  return product;
+}
+
+bool parseProductFile(const std::string& text, const std::string& path, const fs::path& folder,
+                      ProductFile* product, std::string* error) {
+  *product = defaultProductFile();
+  return parseOver(text, path, folder, product, error);
+}
+
+bool readProductFile(const std::string& path, ProductFile* product, std::string* error) {
+  std::string text, reason;
+  if (!readFileBytes(path, &text, &reason)) {
+    *error = "the product file: " + reason;
+    return false;
+  }
+  const fs::path file = pathOfText(path);
+  const fs::path parent = file.parent_path();
+  return parseProductFile(text, utf8Of(file), parent.empty() ? fs::path(".") : parent, product, error);
+}
+
+}  // namespace maker

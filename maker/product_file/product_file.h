@@ -1,0 +1,74 @@
+// The product file of `setupkit build --product FILE` (TOML): what names a
+// maker's product in its setup program. Every key is optional; a key left
+// out keeps its default, the value product_template.cc's template shows,
+// which is the stub's own. Values are checked here, before anything is
+// written: a bad file gives one message naming the key, its line and why.
+//
+// Sections: the values; reading a file.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <string>
+
+#include "maker/archive/archive_check.h"
+
+namespace maker {
+
+// ---- The values ------------------------------------------------------------------------
+
+struct PromoLink {
+  std::string text;  // code page 936; empty: the link shows its address
+  std::string url;   // "http://..." or "https://...", or empty: opens nothing
+};
+
+struct ProductFile {
+  // Code page 936 texts, for the constants segment and the window.
+  std::string name;               // the install folder's last name, the shortcut's
+  std::string program;            // inside the product, '\' separated, e.g. "Bin\Kelvoro.exe"
+  std::string title;              // titleLabel's caption
+  std::string hint;               // hintLabel's caption
+  std::string folderDialogTitle;  // the folder dialog's prompt
+  bool promoShown = true;         // promoLabel and both links shown
+  std::string promoLabel;         // promoLabel's caption
+  PromoLink link1, link2;
+
+  // The version block (UTF-8 here; the block stores UTF-16).
+  std::array<std::uint16_t, 4> version{};
+  std::string productName, description, company, copyright, comments;
+
+  // Files, read whole; empty: the stub's own.
+  std::string icon;  // a .ico file's bytes (checked by icon_file.h)
+  std::string logo;  // a PNG or JPEG of at most kLogoWidth x kLogoHeight
+
+  // The program's name inside the product archive: '/' separated.
+  std::string programEntry() const;
+  // What the archive must keep: the program, and entry names short enough
+  // for the longer install folder, "C:\Program Files (x86)\NAME\".
+  ProductRules archiveRules() const;
+};
+
+// logoPicture's size: the largest logo.
+inline constexpr int kLogoWidth = 303;
+inline constexpr int kLogoHeight = 72;
+
+// ---- Reading a file ----------------------------------------------------------------------
+
+// Every default: the template read.
+ProductFile defaultProductFile();
+
+// Reads the product file at `path` (a path text of the port's; the file is
+// UTF-8 TOML) over the defaults; the icon and logo named in it are found
+// from the file's own folder and read whole (16 MiB at most). False, with
+// *error one line "PATH:LINE: KEY: reason", when the file cannot be read,
+// is no TOML, has a key not listed in the template, a value of the wrong
+// type or one its key refuses.
+bool readProductFile(const std::string& path, ProductFile* product, std::string* error);
+
+// The same for a file's text already read; `shownPath` (UTF-8) names it in
+// messages, `folder` is where its icon and logo are looked for.
+bool parseProductFile(const std::string& text, const std::string& shownPath,
+                      const std::filesystem::path& folder, ProductFile* product, std::string* error);
+
+}  // namespace maker

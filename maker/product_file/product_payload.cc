@@ -1,0 +1,57 @@
+// The product file's part of the payload section (see product_payload.h).
+#include "maker/product_file/product_payload.h"
+
+#include <cstdint>
+
+#include "maker/program_image/byte_writing.h"
+#include "segment/window_look.h"
+
+namespace maker {
+namespace {
+
+// The flow's texts by their stored position (flow_texts_and_defaults.txt).
+enum FlowText : std::size_t {
+  kFolderDialogTitle = 0,
+  kPreferredDirectory = 2,
+  kFallbackParent = 3,
+  kFallbackDirectory = 4,
+  kShortcutFileSuffix = 5,
+  kProgramSuffix = 6,
+  kShortcutDescription = 8,
+};
+
+inline constexpr char kPreferredDrive[] = "D:\\";
+
+void appendText(std::string* bytes, const std::string& text) {
+  bytes->append(text);
+  bytes->push_back('\0');
+}
+
+}  // namespace
+
+FlowTexts flowTextsOf(const ProductFile& product) {
+  FlowTexts texts = defaultFlowTexts();
+  texts[kFolderDialogTitle] = product.folderDialogTitle;
+  texts[kPreferredDirectory] = kPreferredDrive + product.name;
+  texts[kFallbackDirectory] = texts[kFallbackParent] + "\\" + product.name;
+  texts[kShortcutFileSuffix] = "\\" + product.name + ".lnk";
+  texts[kProgramSuffix] = "\\" + product.program;
+  texts[kShortcutDescription] = product.name;
+  return texts;
+}
+
+std::string windowLookRecord(const ProductFile& product) {
+  std::string record(segment::kWindowLookTag, sizeof segment::kWindowLookTag);
+  for (const std::string* text : {&product.title, &product.hint, &product.promoLabel,
+                                  &product.link1.text, &product.link1.url, &product.link2.text,
+                                  &product.link2.url}) {
+    appendText(&record, *text);
+  }
+  record.push_back(product.promoShown ? '\1' : '\0');
+  appendLe32(&record, 1);  // dimension count
+  appendLe32(&record, static_cast<std::uint32_t>(product.logo.size()));
+  record.append(product.logo);
+  return record;
+}
+
+}  // namespace maker

@@ -1,8 +1,0 @@
-// A path text as a filesystem path: its bytes (see text_path.h).
-#include "maker/text_path.h"
-
-namespace maker {
-
-std::filesystem::path pathOfText(const std::string& text) { return std::filesystem::path(text); }
-
-}  // namespace maker
