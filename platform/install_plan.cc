@@ -14,16 +14,6 @@
 namespace platform {
 namespace {
 
-// The path with ASCII letters in lower case: two paths Windows takes for one
-// give the same key.
-std::string folded(const std::string& path) {
-  std::string key = path;
-  for (std::size_t at = 0; at < key.size(); at += port::characterLength(key.data(), at, key.size())) {
-    if (key[at] >= 'A' && key[at] <= 'Z') key[at] = static_cast<char>(key[at] - 'A' + 'a');
-  }
-  return key;
-}
-
 // The first component of a converted entry name.
 bool startsInUndoFolder(const std::string& name) {
   std::size_t at = 0;
@@ -55,7 +45,7 @@ class Planner {
 
   // The archive file, or a product file whose folder was there (or not).
   void addFile(const std::string& name, bool parentThere) {
-    if (!seen_.insert(folded(name)).second) return;
+    if (!seen_.insert(port::asciiFolded(name)).second) return;
     port::Port& os = port::current();
     const std::string path = base_ + name;
     if (!parentThere || !os.pathExists(path.c_str())) {
@@ -68,7 +58,7 @@ class Planner {
  private:
   // Whether the directory at `path` is there, asking only when its parent is.
   bool directoryThere(const std::string& path, bool parentThere) {
-    const auto [known, inserted] = directories_.emplace(folded(path), false);
+    const auto [known, inserted] = directories_.emplace(port::asciiFolded(path), false);
     if (inserted) {
       known->second = parentThere && port::current().pathExists(path.c_str());
       if (!known->second) plan_.directories.push_back(path.substr(base_.size()));

@@ -7,10 +7,15 @@
 // Two lead-byte tests of code page 936, the code page of every path and text
 // of the program whatever the system's own: the system's table for it
 // (isLeadByte, port.h) and its lead range as a constant expression.
+//
+// And the rest of what Windows names go by, byte for byte: ASCII letters in
+// either case name the same file, and a few characters no name holds.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
+#include <string_view>
 
 #include "port/port.h"
 
@@ -43,6 +48,43 @@ constexpr std::size_t codePage936CharacterLength(const char* text, std::size_t a
 // double-byte character is a separator, a dot or a colon.
 inline char singleByteAt(const char* text, std::size_t at, std::size_t length) {
   return characterLength(text, at, length) == 1 ? text[at] : '\0';
+}
+
+// An ASCII letter in lower or upper case; every other byte as it is.
+constexpr char asciiLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+constexpr char asciiUpper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+
+namespace detail {
+template <typename LeadTest>
+std::string asciiFoldedBy(LeadTest isLead, std::string_view text) {
+  std::string key(text);
+  // A trail byte may look like a letter; it is not one.
+  for (std::size_t at = 0; at < key.size(); at += characterLengthBy(isLead, key.data(), at, key.size())) {
+    key[at] = asciiLower(key[at]);
+  }
+  return key;
+}
+}  // namespace detail
+
+// `text` with its ASCII letters in lower case and its double-byte
+// characters as they are, walked by the system's lead-byte test: two names
+// that Windows takes for the same file give the same key.
+inline std::string asciiFolded(std::string_view text) {
+  return detail::asciiFoldedBy(isLeadByte, text);
+}
+
+// The same by code page 936's lead bytes.
+inline std::string asciiFoldedByCodePage936(std::string_view text) {
+  return detail::asciiFoldedBy(isCodePage936LeadByte, text);
+}
+
+// The printable characters Windows refuses in a file or folder name (control
+// characters are refused too).
+inline constexpr std::string_view kCharactersRefusedInNames = "\\/:*?\"<>|";
+
+// True for a byte that is one of kCharactersRefusedInNames.
+constexpr bool isRefusedInNames(char c) {
+  return kCharactersRefusedInNames.find(c) != std::string_view::npos;
 }
 
 }  // namespace port

@@ -3,14 +3,10 @@
 #include <cstring>
 #include <initializer_list>
 
+#include "port/characters.h"
 #include "port/port.h"
 
 namespace port {
-namespace {
-
-char asciiUpper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
-
-}  // namespace
 
 bool isDeviceName(const char* component, std::size_t length) {
   // The part before the first '.', without trailing spaces, in upper case.

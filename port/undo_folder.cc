@@ -3,12 +3,9 @@
 
 #include <cstring>
 
+#include "port/characters.h"
+
 namespace port {
-namespace {
-
-char asciiLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-
-}  // namespace
 
 bool isUndoFolderName(const char* component, std::size_t length) {
   while (length > 0 && (component[length - 1] == '.' || component[length - 1] == ' ')) --length;

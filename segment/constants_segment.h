@@ -3,7 +3,7 @@
 // back with no padding, in this order: ten texts (code page 936, each ending
 // in a NUL), the byte block `payloadArchive` (the product archive), and the
 // double 5.0 as the last item. `setupkit build` makes it from the texts and
-// install directory defaults of maker/program_image/flow_texts_and_defaults.txt and the
+// install directory defaults of maker/text/flow_texts_and_defaults.txt and the
 // product archive (maker/program_image/segment_builder.h) and adds it to the stub as the
 // image's last section (image/payload_section.h); the program finds it
 // through its own section table (image_constants.h). Nothing in it is ever copied, changed or freed.

@@ -8,6 +8,13 @@
 #include "unzip/archive.h"
 
 namespace app::flow {
+namespace {
+
+// The undo list's path of the archive file, when the install replaces one:
+// "Setup.zip" with its NUL (the list: platform/undo_journal.h).
+inline constexpr std::uint64_t kArchiveFileInUndoList = sizeof "Setup.zip";
+
+}  // namespace
 
 std::uint64_t bytesNeededToInstall(const segment::ByteBlockView& archive) {
   std::uint64_t needed = onDisk(static_cast<std::uint64_t>(archive.count));
@@ -15,8 +22,8 @@ std::uint64_t bytesNeededToInstall(const segment::ByteBlockView& archive) {
       archive.bytes, static_cast<std::uint32_t>(archive.count), unzip::KIND_MEMORY);
   if (handle == nullptr) return needed;
   // The undo folder and its list, as long as when every file is replaced
-  // ("Setup.zip" and each file's name, each with its NUL).
-  std::uint64_t listBytes = 10;
+  // (the archive file's name and each file's, each with its NUL).
+  std::uint64_t listBytes = kArchiveFileInUndoList;
   unzip::ArchiveEntry entry{};
   for (std::int32_t index = 0;
        unzip::archiveGetEntry(handle, index, &entry) == unzip::ARC_OK; ++index) {

@@ -1,6 +1,6 @@
 // Start-up: the start procedure and the creation handler, which proposes
 // the default install directory (its defaults are stored texts of the
-// constants segment, written in maker/program_image/flow_texts_and_defaults.txt).
+// constants segment, written in maker/text/flow_texts_and_defaults.txt).
 #include "app/flow/control_properties.h"
 #include "app/flow/flow.h"
 #include "segment/constants_segment.h"

@@ -12,6 +12,7 @@
 #include "maker/archive/name_rules.h"
 #include "maker/archive/pack_queue.h"
 #include "maker/files/output_file.h"
+#include "port/little_endian.h"
 #include "port/port.h"
 #include "unzip/zip_layout.h"
 
@@ -19,21 +20,6 @@ namespace maker {
 namespace {
 
 using namespace unzip::zip;
-
-void append16(std::string& out, std::uint16_t value) {
-  out.push_back(static_cast<char>(value & 0xFF));
-  out.push_back(static_cast<char>(value >> 8));
-}
-
-void append32(std::string& out, std::uint32_t value) {
-  append16(out, static_cast<std::uint16_t>(value & 0xFFFF));
-  append16(out, static_cast<std::uint16_t>(value >> 16));
-}
-
-void append64(std::string& out, std::uint64_t value) {
-  append32(out, static_cast<std::uint32_t>(value & 0xFFFFFFFF));
-  append32(out, static_cast<std::uint32_t>(value >> 32));
-}
 
 inline constexpr std::uint64_t kArchiveLimit = port::kMaxPosition;  // a byte block's count is signed
 inline constexpr std::size_t kMaxEntries = 0xFFFF;           // no ZIP64
@@ -49,16 +35,16 @@ std::string localHeader(const ArchiveItem& item, const EntryTotals& packed) {
   const bool directory = !item.content;
   const std::uint32_t dos = dosDateTimeOf(item.times.modification);
   std::string out;
-  append32(out, kLocalHeaderSignature);
-  append16(out, directory ? kVersionNeededDirectory : kVersionNeededFile);
-  append16(out, 0);  // flags: no encryption, no data descriptor, names not UTF-8
-  append16(out, directory ? kMethodStored : kMethodDeflated);
-  append32(out, dos);  // time, then date
-  append32(out, packed.crc);
-  append32(out, static_cast<std::uint32_t>(packed.packedSize));
-  append32(out, static_cast<std::uint32_t>(packed.size));
-  append16(out, static_cast<std::uint16_t>(item.name.size()));
-  append16(out, 0);  // no local extra field
+  port::appendLe32(&out, kLocalHeaderSignature);
+  port::appendLe16(&out, directory ? kVersionNeededDirectory : kVersionNeededFile);
+  port::appendLe16(&out, 0);  // flags: no encryption, no data descriptor, names not UTF-8
+  port::appendLe16(&out, directory ? kMethodStored : kMethodDeflated);
+  port::appendLe32(&out, dos);  // time, then date
+  port::appendLe32(&out, packed.crc);
+  port::appendLe32(&out, static_cast<std::uint32_t>(packed.packedSize));
+  port::appendLe32(&out, static_cast<std::uint32_t>(packed.size));
+  port::appendLe16(&out, static_cast<std::uint16_t>(item.name.size()));
+  port::appendLe16(&out, 0);  // no local extra field
   out += item.name;
   return out;
 }
@@ -66,44 +52,44 @@ std::string localHeader(const ArchiveItem& item, const EntryTotals& packed) {
 void appendCentralRecord(std::string& out, const ArchiveItem& item, const EntryTotals& packed,
                          std::uint32_t localOffset) {
   const bool directory = !item.content;
-  append32(out, kCentralHeaderSignature);
-  append16(out, kVersionMadeBy);
-  append16(out, directory ? kVersionNeededDirectory : kVersionNeededFile);
-  append16(out, 0);
-  append16(out, directory ? kMethodStored : kMethodDeflated);
-  append32(out, dosDateTimeOf(item.times.modification));
-  append32(out, packed.crc);
-  append32(out, static_cast<std::uint32_t>(packed.packedSize));
-  append32(out, static_cast<std::uint32_t>(packed.size));
-  append16(out, static_cast<std::uint16_t>(item.name.size()));
-  append16(out, kCentralExtraSize);
-  append16(out, 0);  // comment length
-  append16(out, 0);  // disk number start
-  append16(out, 0);  // internal attributes
-  append32(out, directory ? kExternalDirectory : kExternalArchive);
-  append32(out, localOffset);
+  port::appendLe32(&out, kCentralHeaderSignature);
+  port::appendLe16(&out, kVersionMadeBy);
+  port::appendLe16(&out, directory ? kVersionNeededDirectory : kVersionNeededFile);
+  port::appendLe16(&out, 0);
+  port::appendLe16(&out, directory ? kMethodStored : kMethodDeflated);
+  port::appendLe32(&out, dosDateTimeOf(item.times.modification));
+  port::appendLe32(&out, packed.crc);
+  port::appendLe32(&out, static_cast<std::uint32_t>(packed.packedSize));
+  port::appendLe32(&out, static_cast<std::uint32_t>(packed.size));
+  port::appendLe16(&out, static_cast<std::uint16_t>(item.name.size()));
+  port::appendLe16(&out, kCentralExtraSize);
+  port::appendLe16(&out, 0);  // comment length
+  port::appendLe16(&out, 0);  // disk number start
+  port::appendLe16(&out, 0);  // internal attributes
+  port::appendLe32(&out, directory ? kExternalDirectory : kExternalArchive);
+  port::appendLe32(&out, localOffset);
   out += item.name;
-  append16(out, kNtfsExtraId);
-  append16(out, kNtfsExtraDataSize);
-  append32(out, 0);  // reserved
-  append16(out, kNtfsTimeTag);
-  append16(out, kNtfsTimeTagSize);
-  append64(out, item.times.modification);
-  append64(out, item.times.access);
-  append64(out, item.times.creation);
+  port::appendLe16(&out, kNtfsExtraId);
+  port::appendLe16(&out, kNtfsExtraDataSize);
+  port::appendLe32(&out, 0);  // reserved
+  port::appendLe16(&out, kNtfsTimeTag);
+  port::appendLe16(&out, kNtfsTimeTagSize);
+  port::appendLe64(&out, item.times.modification);
+  port::appendLe64(&out, item.times.access);
+  port::appendLe64(&out, item.times.creation);
 }
 
 std::string endRecord(std::size_t entries, std::uint32_t directorySize,
                       std::uint32_t directoryOffset) {
   std::string out;
-  append32(out, kEndRecordSignature);
-  append16(out, 0);  // this disk
-  append16(out, 0);  // the directory's disk
-  append16(out, static_cast<std::uint16_t>(entries));
-  append16(out, static_cast<std::uint16_t>(entries));
-  append32(out, directorySize);
-  append32(out, directoryOffset);
-  append16(out, 0);  // no archive comment
+  port::appendLe32(&out, kEndRecordSignature);
+  port::appendLe16(&out, 0);  // this disk
+  port::appendLe16(&out, 0);  // the directory's disk
+  port::appendLe16(&out, static_cast<std::uint16_t>(entries));
+  port::appendLe16(&out, static_cast<std::uint16_t>(entries));
+  port::appendLe32(&out, directorySize);
+  port::appendLe32(&out, directoryOffset);
+  port::appendLe16(&out, 0);  // no archive comment
   return out;
 }
 
@@ -146,7 +132,7 @@ bool writeEntry(PackQueue& queue, std::size_t index, const ArchiveItem& item, Ou
   }
 }
 
-bool checkNames(const std::vector<ArchiveItem>& items, std::string* error) {
+bool checkCountAndNameLengthsFitZip(const std::vector<ArchiveItem>& items, std::string* error) {
   if (items.size() > kMaxEntries) {
     *error = std::to_string(items.size()) +
              " entries: an archive the setup can read holds at most 65,535 (no ZIP64)";
@@ -195,7 +181,7 @@ std::uint32_t dosDateTimeOf(port::FileTime time) {
 
 bool buildArchive(const char* path, const std::vector<ArchiveItem>& items,
                   const BuildOptions& options, std::string* error) {
-  if (!checkNames(items, error)) return false;
+  if (!checkCountAndNameLengthsFitZip(items, error)) return false;
   OutputFile file(path, error);
   if (!file.create()) return false;
 

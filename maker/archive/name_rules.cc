@@ -3,10 +3,10 @@
 
 #include <cstdint>
 #include <cstdio>
-#include <cstring>
 
 #include "maker/text/code_page_936.h"
 #include "maker/text/message_encoding.h"
+#include "maker/text/utf8.h"
 #include "port/characters.h"
 #include "port/port.h"
 #include "port/undo_folder.h"
@@ -16,28 +16,14 @@ namespace {
 
 bool isGbkTrail(std::uint8_t byte) { return byte >= 0x40 && byte <= 0xFE && byte != 0x7F; }
 
-// Appends the UTF-8 form of a code point of the Basic Multilingual Plane
-// (every code page 936 character is one).
-void appendUtf8(std::uint32_t point, std::string* out) {
-  const auto put = [out](std::uint32_t byte) { out->push_back(static_cast<char>(byte)); };
-  if (point < 0x80) {
-    put(point);
-  } else if (point < 0x800) {
-    put(0xC0 | point >> 6);
-    put(0x80 | (point & 0x3F));
-  } else {
-    put(0xE0 | point >> 12);
-    put(0x80 | (point >> 6 & 0x3F));
-    put(0x80 | (point & 0x3F));
-  }
-}
-
 }  // namespace
 
 const char* nameProblem(const std::string& name) {
   if (name.empty()) return "the name is empty";
   if (name.size() > kMaxNameLength) {
-    return "the name is longer than 227 bytes (the install path would pass MAX_PATH)";
+    static const std::string tooLong = "the name is longer than " + std::to_string(kMaxNameLength) +
+                                       " bytes (the install path would pass MAX_PATH)";
+    return tooLong.c_str();
   }
   if (name[0] == '/') return "the name begins with '/'";
   for (std::size_t at = 0, length = 0; at < name.size(); at += length) {
@@ -56,7 +42,7 @@ const char* nameProblem(const std::string& name) {
     if (byte < 0x20 || byte == 0x7F) return "the name has a control character";
     if (byte == '\\') return "the name has a backslash; only '/' separates";
     if (byte == ':') return "the name has a colon (a drive letter or a stream)";
-    if (std::strchr("<>\"|?*", byte) != nullptr) {
+    if (byte != '/' && port::isRefusedInNames(static_cast<char>(byte))) {
       return "the name has a character Windows refuses in file names (< > \" | ? *)";
     }
   }
@@ -78,16 +64,7 @@ const char* nameProblem(const std::string& name) {
   return nullptr;
 }
 
-std::string caseFoldedName(const std::string& name) {
-  std::string key = name;
-  // A trail byte may look like a letter; it is not one.
-  for (std::size_t at = 0; at < key.size();
-       at += port::codePage936CharacterLength(key.data(), at, key.size())) {
-    const std::uint8_t byte = static_cast<std::uint8_t>(key[at]);
-    if (byte >= 'A' && byte <= 'Z') key[at] = static_cast<char>(byte - 'A' + 'a');
-  }
-  return key;
-}
+std::string caseFoldedName(const std::string& name) { return port::asciiFoldedByCodePage936(name); }
 
 std::string printableName(const std::string& name) {
   const bool asBytes = messagesInCodePage936();

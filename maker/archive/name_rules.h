@@ -1,29 +1,39 @@
 // The rules an entry name of the product archive keeps: code page 936 bytes,
 // '/' as the only separator, nothing that could leave the install directory
-// or that Windows cannot name. Shared by the checker and pack.
+// or that Windows cannot name. Kept by the checker, by pack's tree scan and
+// by the archive builder; a product file's name limit comes from here too.
 #pragma once
 
 #include <cstddef>
 #include <string>
 
+#include "maker/text/flow_texts_and_defaults.h"
 #include "port/port.h"
 
 namespace maker {
 
-// The longest name: the fallback install directory
-// "C:\Program Files (x86)\Brisolan\" (32 bytes) and the name must stay below
-// MAX_PATH with its terminator.
-inline constexpr std::size_t kFallbackDirectoryLength = 32;
-inline constexpr std::size_t kMaxNameLength = port::kMaxPath - 1 - kFallbackDirectoryLength;  // 227
+// The longest entry name an install folder of `folderLength` bytes leaves
+// room for: the folder, its '\', the name and the terminator within MAX_PATH.
+constexpr std::size_t longestNameUnder(std::size_t folderLength) {
+  return port::kMaxPath - 1 - (folderLength + 1);
+}
+
+// The longest name under the setup's default install folders: the fallback
+// one, "C:\Program Files (x86)\Brisolan", is the longer.
+inline constexpr std::size_t kMaxNameLength =
+    longestNameUnder(sizeof flow_texts_and_defaults::fallbackDirectory - 1);
+static_assert(sizeof flow_texts_and_defaults::fallbackDirectory >=
+              sizeof flow_texts_and_defaults::preferredDirectory);
 
 // What is wrong with `name` (a directory's ends in '/'), or nullptr when it
 // keeps every rule: not empty and at most kMaxNameLength bytes; well-formed
 // code page 936; no backslash byte (0x5C), not even as the second byte of a
-// double-byte character, since the extraction splits paths by bytes; no
-// control character, colon, or character Windows refuses in names
-// (< > " | ? *); no leading '/'; no empty, "." or ".." component, and none
-// that Windows opens as a device (port::isDeviceName); a first component
-// that is the setup's undo folder (port/undo_folder.h) in any letter case.
+// double-byte character, which a tool reading the name by bytes would take
+// for a separator; no control character, colon, or other character Windows
+// refuses in names (port::isRefusedInNames); no leading '/'; no empty, "."
+// or ".." component, and none that Windows opens as a device
+// (port::isDeviceName); a first component that is the setup's undo folder
+// (port/undo_folder.h) in any letter case.
 const char* nameProblem(const std::string& name);
 
 // The name with ASCII letters in lower case, double-byte characters as they

@@ -23,11 +23,6 @@ namespace fs = std::filesystem;
 inline constexpr std::uintmax_t kFileLimit = port::kMaxPosition;
 inline constexpr std::size_t kReadPiece = std::size_t{256} << 10;
 
-std::string utf8Of(const fs::path& path) {
-  const std::u8string text = path.u8string();
-  return std::string(text.begin(), text.end());
-}
-
 port::FileTime fileTimeOf(fs::file_time_type time) {
   using Ticks = std::chrono::duration<std::int64_t, std::ratio<1, 10000000>>;
   const auto since1970 = std::chrono::duration_cast<Ticks>(

@@ -9,7 +9,6 @@
 #define TOML_ENABLE_FORMATTERS 0
 #include <toml++/toml.h>
 
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string_view>
@@ -20,7 +19,9 @@
 #include "maker/program_image/icon_file.h"
 #include "maker/program_image/logo_check.h"
 #include "maker/text/code_page_936.h"
+#include "maker/text/flow_texts_and_defaults.h"
 #include "maker/text/text_path.h"
+#include "port/characters.h"
 #include "port/port.h"
 
 namespace maker {
@@ -33,20 +34,17 @@ std::string ProductFile::programEntry() const {
   return entry;
 }
 
+std::string ProductFile::fallbackDirectory() const {
+  return std::string(flow_texts_and_defaults::fallbackParent) + "\\" + name;
+}
+
 ProductRules ProductFile::archiveRules() const {
-  // "C:\Program Files (x86)\" + name + "\" + entry, and the terminator.
-  const std::size_t folder = std::strlen("C:\\Program Files (x86)\\") + name.size() + 1;
-  return {programEntry(), port::kMaxPath - 1 - folder};
+  return {programEntry(), longestNameUnder(fallbackDirectory().size())};
 }
 
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string utf8Of(const fs::path& path) {
-  const std::u8string text = path.u8string();
-  return std::string(text.begin(), text.end());
-}
 
 // ---- Messages --------------------------------------------------------------------------
 
@@ -110,10 +108,12 @@ const char* folderNameProblem(const std::string& name) {
   for (char c : name) {
     if (static_cast<unsigned char>(c) < 0x20) return "holds a control character";
   }
-  // Code page 936 trail bytes can be 0x5C or 0x7C; a folder name must not
-  // hold those bytes at all, since paths are split by bytes.
-  for (char c : std::string_view("\\/:*?\"<>|")) {
-    if (name.find(c) != std::string::npos) {
+  // By bytes, not characters: a double-byte character whose trail byte is
+  // 0x5C '\' or 0x7C '|' is refused too, so the folder's name is one name
+  // to a tool that walks the path by bytes as to one that walks it by
+  // characters.
+  for (char c : name) {
+    if (port::isRefusedInNames(c)) {
       return "a folder name cannot hold \\ / : * ? \" < > | (nor a character whose code page "
              "936 form has one of those bytes)";
     }
@@ -193,9 +193,7 @@ bool readAddress(const Place& place, const toml::node& node, std::string* url,
     return true;
   }
   std::string lower = text.substr(0, 8);
-  for (char& c : lower) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
+  for (char& c : lower) c = port::asciiLower(c);
   const std::size_t scheme = lower.rfind("https://", 0) == 0  ? 8
                              : lower.rfind("http://", 0) == 0 ? 7
                                                               : 0;

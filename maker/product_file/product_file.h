@@ -44,8 +44,11 @@ struct ProductFile {
 
   // The program's name inside the product archive: '/' separated.
   std::string programEntry() const;
+  // The install folder the setup falls back to: the stored fallback parent
+  // (maker/text/flow_texts_and_defaults.txt), '\', the name.
+  std::string fallbackDirectory() const;
   // What the archive must keep: the program, and entry names short enough
-  // for the longer install folder, "C:\Program Files (x86)\NAME\".
+  // for the longer install folder, fallbackDirectory().
   ProductRules archiveRules() const;
 };
 

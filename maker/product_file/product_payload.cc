@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "maker/program_image/byte_writing.h"
+#include "port/little_endian.h"
 #include "segment/window_look.h"
 
 namespace maker {
@@ -13,7 +13,6 @@ namespace {
 enum FlowText : std::size_t {
   kFolderDialogTitle = 0,
   kPreferredDirectory = 2,
-  kFallbackParent = 3,
   kFallbackDirectory = 4,
   kShortcutFileSuffix = 5,
   kProgramSuffix = 6,
@@ -33,7 +32,7 @@ FlowTexts flowTextsOf(const ProductFile& product) {
   FlowTexts texts = defaultFlowTexts();
   texts[kFolderDialogTitle] = product.folderDialogTitle;
   texts[kPreferredDirectory] = kPreferredDrive + product.name;
-  texts[kFallbackDirectory] = texts[kFallbackParent] + "\\" + product.name;
+  texts[kFallbackDirectory] = product.fallbackDirectory();
   texts[kShortcutFileSuffix] = "\\" + product.name + ".lnk";
   texts[kProgramSuffix] = "\\" + product.program;
   texts[kShortcutDescription] = product.name;
@@ -48,8 +47,8 @@ std::string windowLookRecord(const ProductFile& product) {
     appendText(&record, *text);
   }
   record.push_back(product.promoShown ? '\1' : '\0');
-  appendLe32(&record, 1);  // dimension count
-  appendLe32(&record, static_cast<std::uint32_t>(product.logo.size()));
+  port::appendLe32(&record, 1);  // dimension count
+  port::appendLe32(&record, static_cast<std::uint32_t>(product.logo.size()));
   record.append(product.logo);
   return record;
 }

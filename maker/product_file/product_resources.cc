@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <set>
 
-#include "maker/program_image/byte_writing.h"
 #include "maker/program_image/icon_file.h"
 #include "maker/program_image/version_block.h"
 #include "port/little_endian.h"
@@ -60,9 +59,9 @@ void replaceIcon(const IconFile& icon, std::vector<Resource>* resources) {
     if (resource.type == ResourceKey::number(kResourceIcon)) used.insert(resource.name.id);
   }
   std::string group;
-  appendLe16(&group, 0);  // reserved
-  appendLe16(&group, 1);  // icons
-  appendLe16(&group, static_cast<std::uint32_t>(icon.images.size()));
+  port::appendLe16(&group, 0);  // reserved
+  port::appendLe16(&group, 1);  // icons
+  port::appendLe16(&group, static_cast<std::uint32_t>(icon.images.size()));
   std::uint16_t next = 1;
   for (const IconImage& image : icon.images) {
     while (used.count(next) != 0) ++next;
@@ -71,10 +70,10 @@ void replaceIcon(const IconFile& icon, std::vector<Resource>* resources) {
     group.push_back(static_cast<char>(image.height));
     group.push_back(static_cast<char>(image.colourCount));
     group.push_back('\0');
-    appendLe16(&group, image.planes);
-    appendLe16(&group, image.bitCount);
-    appendLe32(&group, static_cast<std::uint32_t>(image.bytes.size()));
-    appendLe16(&group, next);
+    port::appendLe16(&group, image.planes);
+    port::appendLe16(&group, image.bitCount);
+    port::appendLe32(&group, static_cast<std::uint32_t>(image.bytes.size()));
+    port::appendLe16(&group, next);
     resources->push_back({ResourceKey::number(kResourceIcon), ResourceKey::number(next), language,
                           codePage, image.bytes});
   }

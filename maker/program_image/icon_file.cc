@@ -1,8 +1,8 @@
 // Reads an icon file (see icon_file.h).
 #include "maker/program_image/icon_file.h"
 
-#include <cstring>
 
+#include "maker/program_image/png_signature.h"
 #include "port/little_endian.h"
 
 namespace maker {
@@ -11,7 +11,6 @@ namespace {
 inline constexpr std::size_t kHeaderSize = 6;
 inline constexpr std::size_t kEntrySize = 16;
 inline constexpr std::uint32_t kBitmapHeaderSize = 40;  // BITMAPINFOHEADER
-inline constexpr char kPngSignature[] = "\x89PNG\r\n\x1a\n";
 
 bool refuse(std::string* why, const char* text) {
   *why = text;
@@ -39,7 +38,7 @@ bool readIconFile(const std::string& file, IconFile* icon, std::string* why) {
     IconImage image{entry[0], entry[1], entry[2], port::le16At(entry + 4), port::le16At(entry + 6),
                     file.substr(offset, size)};
     const auto* data = reinterpret_cast<const std::uint8_t*>(image.bytes.data());
-    const bool png = std::memcmp(data, kPngSignature, 8) == 0;
+    const bool png = startsAsPng(image.bytes);
     const bool bitmap = port::le32At(data) >= kBitmapHeaderSize &&
                         port::le32At(data + 4) == (image.width == 0 ? 256u : image.width);
     if (!png && !bitmap) return refuse(why, "an image is neither a bitmap of the entry's width nor a PNG");

@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include "maker/program_image/png_signature.h"
+
 namespace maker {
 namespace {
 
@@ -27,8 +29,6 @@ bool refuse(std::string* why, const char* text) {
 }
 
 // ---- PNG -----------------------------------------------------------------------------------
-
-inline constexpr std::uint8_t kPngSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
 
 // Bits per pixel for a colour type and bit depth; 0 for a combination PNG
 // does not have.
@@ -64,7 +64,7 @@ std::uint64_t pngDataSize(std::uint32_t width, std::uint32_t height, std::uint32
 bool checkPng(const std::string& file, const Size& box, Size* size, std::string* why) {
   const auto* bytes = reinterpret_cast<const std::uint8_t*>(file.data());
   std::string data;  // the IDAT chunks, joined
-  std::size_t at = sizeof kPngSignature;
+  std::size_t at = kPngSignature.size();
   bool header = false, palette = false, end = false;
   std::uint8_t colourType = 0, depth = 0, interlace = 0;
   while (!end) {
@@ -172,7 +172,7 @@ bool checkLogo(const std::string& bytes, int width, int height, std::string* why
   const Size box{static_cast<std::uint32_t>(width), static_cast<std::uint32_t>(height)};
   std::string problem;
   bool good;
-  if (bytes.size() >= sizeof kPngSignature && std::memcmp(bytes.data(), kPngSignature, 8) == 0) {
+  if (startsAsPng(bytes)) {
     good = checkPng(bytes, box, &size, &problem);
   } else if (bytes.size() >= 3 && static_cast<std::uint8_t>(bytes[0]) == 0xFF &&
              static_cast<std::uint8_t>(bytes[1]) == 0xD8 && static_cast<std::uint8_t>(bytes[2]) == 0xFF) {

@@ -7,7 +7,7 @@
 #include <map>
 #include <set>
 
-#include "maker/program_image/byte_writing.h"
+#include "maker/program_image/alignment.h"
 #include "port/little_endian.h"
 
 namespace maker {
@@ -145,7 +145,6 @@ std::uint32_t tableSize(const Children& children) {
   return kDirectoryTableSize + kDirectoryEntrySize * static_cast<std::uint32_t>(children.size());
 }
 
-// A directory table with its entries; each entry's target is filled later.
 template <typename Children>
 std::uint32_t namedCount(const Children& children) {
   std::uint32_t named = 0;
@@ -155,12 +154,120 @@ std::uint32_t namedCount(const Children& children) {
 
 std::uint32_t namedCount(const Languages&) { return 0; }
 
+// A directory table's head at `at`; its entries follow it, written by the
+// caller. Returns the first entry's offset.
 template <typename Children>
 std::size_t writeTable(std::string* out, const Children& children, std::size_t at) {
   const std::uint32_t named = namedCount(children);
-  putLe16(out, at + 12, named);
-  putLe16(out, at + 14, static_cast<std::uint32_t>(children.size()) - named);
+  port::putLe16(out, at + 12, named);
+  port::putLe16(out, at + 14, static_cast<std::uint32_t>(children.size()) - named);
   return at + kDirectoryTableSize;
+}
+
+// One directory entry at `at`: its key word and its target. Returns the
+// next entry's offset.
+std::size_t writeEntry(std::string* out, std::size_t at, std::uint32_t key, std::uint32_t target) {
+  port::putLe32(out, at, key);
+  port::putLe32(out, at + 4, target);
+  return at + kDirectoryEntrySize;
+}
+
+// The resources as their tree, by type, name and language; of two with the
+// same three, the later.
+Types treeOf(const std::vector<Resource>& resources) {
+  Types types;
+  for (const Resource& resource : resources) types[resource.type][resource.name][resource.language] = &resource;
+  return types;
+}
+
+// Where each part of the section goes: every table (types, then each type's
+// names, then each name's languages), the names, the data entries, the data.
+struct Placement {
+  std::map<std::u16string, std::size_t> nameAt;  // each name's offset
+  std::size_t entriesAt = 0;                     // the first data entry
+  std::size_t dataAt = 0;                        // the first resource's data
+  std::size_t room = 0;                          // enough for all of it
+
+  // The word an entry stores for `key`: its number, or its name's offset.
+  std::uint32_t keyWord(const ResourceKey& key) const {
+    return key.name.empty() ? std::uint32_t{key.id}
+                            : kHighBit | static_cast<std::uint32_t>(nameAt.find(key.name)->second);
+  }
+};
+
+Placement placementOf(const Types& types, const std::vector<Resource>& resources) {
+  std::size_t tables = tableSize(types);
+  std::size_t dataEntries = 0;
+  std::set<std::u16string> names;
+  for (const auto& [type, typeNames] : types) {
+    if (!type.name.empty()) names.insert(type.name);
+    tables += tableSize(typeNames);
+    for (const auto& [name, languages] : typeNames) {
+      if (!name.name.empty()) names.insert(name.name);
+      tables += tableSize(languages);
+      dataEntries += languages.size();
+    }
+  }
+  Placement placement;
+  std::size_t at = tables;
+  for (const std::u16string& text : names) {
+    placement.nameAt[text] = at;
+    at += 2 + 2 * text.size();
+  }
+  placement.entriesAt = static_cast<std::size_t>(alignUp(at, 4));
+  placement.dataAt =
+      static_cast<std::size_t>(alignUp(placement.entriesAt + kDataEntrySize * dataEntries, kDataAlignment));
+  placement.room = placement.dataAt;
+  for (const Resource& resource : resources) placement.room += resource.data.size() + kDataAlignment;
+  return placement;
+}
+
+// Each name: its length in UTF-16 units, then the units.
+void writeNames(std::string* out, const Placement& placement) {
+  for (const auto& [text, offset] : placement.nameAt) {
+    port::putLe16(out, offset, static_cast<std::uint32_t>(text.size()));
+    for (std::size_t i = 0; i < text.size(); ++i) port::putLe16(out, offset + 2 + 2 * i, text[i]);
+  }
+}
+
+// The table of `children` at `tableAt`, each entry pointing at its child's
+// table: the children's tables lie one after the other from *nextTable on,
+// which moves past them, and are listed in *childTables in that order.
+template <typename Children, typename Child>
+void writeParentTable(std::string* out, const Children& children, std::size_t tableAt,
+                      const Placement& placement, std::size_t* nextTable,
+                      std::vector<const Child*>* childTables) {
+  std::size_t entry = writeTable(out, children, tableAt);
+  for (const auto& [key, child] : children) {
+    entry = writeEntry(out, entry, placement.keyWord(key),
+                       kHighBit | static_cast<std::uint32_t>(*nextTable));
+    childTables->push_back(&child);
+    *nextTable += tableSize(child);
+  }
+}
+
+// The languages tables from `tableAt` on, each entry pointing at its data
+// entry, and each data entry at its resource's data, which is copied after
+// the data before it. Returns the end of the last data.
+std::size_t writeLanguageTables(std::string* out, const std::vector<const Languages*>& tables,
+                                std::size_t tableAt, const Placement& placement,
+                                std::uint32_t sectionRva) {
+  std::size_t dataEntry = placement.entriesAt;
+  std::size_t dataAt = placement.dataAt;
+  for (const Languages* languages : tables) {
+    std::size_t entry = writeTable(out, *languages, tableAt);
+    for (const auto& [language, resource] : *languages) {
+      entry = writeEntry(out, entry, language, static_cast<std::uint32_t>(dataEntry));
+      port::putLe32(out, dataEntry, sectionRva + static_cast<std::uint32_t>(dataAt));
+      port::putLe32(out, dataEntry + 4, static_cast<std::uint32_t>(resource->data.size()));
+      port::putLe32(out, dataEntry + 8, resource->codePage);
+      out->replace(dataAt, resource->data.size(), resource->data);
+      dataAt = static_cast<std::size_t>(alignUp(dataAt + resource->data.size(), kDataAlignment));
+      dataEntry += kDataEntrySize;
+    }
+    tableAt += tableSize(*languages);
+  }
+  return dataAt;
 }
 
 }  // namespace
@@ -191,86 +298,23 @@ bool readResources(std::span<const std::uint8_t> image, const image::PeHeaders& 
 }
 
 std::string layOutResources(const std::vector<Resource>& resources, std::uint32_t sectionRva) {
-  Types types;
-  for (const Resource& resource : resources) types[resource.type][resource.name][resource.language] = &resource;
-
-  // Where each part goes: every table (types, then each type's names,
-  // then each name's languages), the names, the data entries, the data.
-  std::size_t tables = tableSize(types);
-  std::size_t dataEntries = 0;
-  std::set<std::u16string> strings;
-  for (const auto& [type, names] : types) {
-    if (!type.name.empty()) strings.insert(type.name);
-    tables += tableSize(names);
-    for (const auto& [name, languages] : names) {
-      if (!name.name.empty()) strings.insert(name.name);
-      tables += tableSize(languages);
-      dataEntries += languages.size();
-    }
-  }
-  std::map<std::u16string, std::size_t> stringAt;
-  std::size_t at = tables;
-  for (const std::u16string& text : strings) {
-    stringAt[text] = at;
-    at += 2 + 2 * text.size();
-  }
-  const auto entriesAt = static_cast<std::size_t>(alignUp(at, 4));
-  auto dataAt = static_cast<std::size_t>(alignUp(entriesAt + kDataEntrySize * dataEntries, kDataAlignment));
-  std::size_t end = dataAt;
-  for (const Resource& resource : resources) end += resource.data.size() + kDataAlignment;
-  std::string out(end, '\0');
-
-  for (const auto& [text, offset] : stringAt) {
-    putLe16(&out, offset, static_cast<std::uint32_t>(text.size()));
-    for (std::size_t i = 0; i < text.size(); ++i) putLe16(&out, offset + 2 + 2 * i, text[i]);
-  }
-  auto keyWord = [&](const ResourceKey& key) {
-    return key.name.empty() ? std::uint32_t{key.id}
-                            : kHighBit | static_cast<std::uint32_t>(stringAt[key.name]);
-  };
+  const Types types = treeOf(resources);
+  const Placement placement = placementOf(types, resources);
+  std::string out(placement.room, '\0');
+  writeNames(&out, placement);
 
   // Tables breadth first: the type table, every names table, every
   // languages table.
   std::size_t nextTable = tableSize(types);
-  std::size_t entry = writeTable(&out, types, 0);
   std::vector<const Names*> nameTables;
-  for (const auto& [type, names] : types) {
-    putLe32(&out, entry, keyWord(type));
-    putLe32(&out, entry + 4, kHighBit | static_cast<std::uint32_t>(nextTable));
-    entry += kDirectoryEntrySize;
-    nameTables.push_back(&names);
-    nextTable += tableSize(names);
-  }
+  writeParentTable(&out, types, 0, placement, &nextTable, &nameTables);
   std::size_t tableAt = tableSize(types);
   std::vector<const Languages*> languageTables;
   for (const Names* names : nameTables) {
-    entry = writeTable(&out, *names, tableAt);
-    for (const auto& [name, languages] : *names) {
-      putLe32(&out, entry, keyWord(name));
-      putLe32(&out, entry + 4, kHighBit | static_cast<std::uint32_t>(nextTable));
-      entry += kDirectoryEntrySize;
-      languageTables.push_back(&languages);
-      nextTable += tableSize(languages);
-    }
+    writeParentTable(&out, *names, tableAt, placement, &nextTable, &languageTables);
     tableAt += tableSize(*names);
   }
-  std::size_t dataEntry = entriesAt;
-  for (const Languages* languages : languageTables) {
-    entry = writeTable(&out, *languages, tableAt);
-    for (const auto& [language, resource] : *languages) {
-      putLe32(&out, entry, language);
-      putLe32(&out, entry + 4, static_cast<std::uint32_t>(dataEntry));
-      entry += kDirectoryEntrySize;
-      putLe32(&out, dataEntry, sectionRva + static_cast<std::uint32_t>(dataAt));
-      putLe32(&out, dataEntry + 4, static_cast<std::uint32_t>(resource->data.size()));
-      putLe32(&out, dataEntry + 8, resource->codePage);
-      out.replace(dataAt, resource->data.size(), resource->data);
-      dataAt = static_cast<std::size_t>(alignUp(dataAt + resource->data.size(), kDataAlignment));
-      dataEntry += kDataEntrySize;
-    }
-    tableAt += tableSize(*languages);
-  }
-  out.resize(dataAt);
+  out.resize(writeLanguageTables(&out, languageTables, tableAt, placement, sectionRva));
   return out;
 }
 

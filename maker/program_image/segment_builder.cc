@@ -4,8 +4,8 @@
 #include <cstring>
 #include <limits>
 
-#include "maker/program_image/byte_writing.h"
-#include "maker/program_image/flow_texts_and_defaults.h"
+#include "maker/text/flow_texts_and_defaults.h"
+#include "port/little_endian.h"
 
 namespace maker {
 
@@ -29,14 +29,14 @@ bool constantsSegmentFrame(std::uint64_t archiveSize, const FlowTexts& texts, Se
   }
   frame->head.clear();
   for (const std::string& text : texts) frame->head.append(text.c_str(), text.size() + 1);
-  appendLe32(&frame->head, 1);  // dimension count
-  appendLe32(&frame->head, static_cast<std::uint32_t>(archiveSize));
+  port::appendLe32(&frame->head, 1);  // dimension count
+  port::appendLe32(&frame->head, static_cast<std::uint32_t>(archiveSize));
   static_assert(sizeof kProgressStep == 8 && std::numeric_limits<double>::is_iec559);
   std::uint64_t bits = 0;
   std::memcpy(&bits, &kProgressStep, sizeof bits);
   frame->tail.clear();
-  appendLe32(&frame->tail, static_cast<std::uint32_t>(bits));
-  appendLe32(&frame->tail, static_cast<std::uint32_t>(bits >> 32));
+  port::appendLe32(&frame->tail, static_cast<std::uint32_t>(bits));
+  port::appendLe32(&frame->tail, static_cast<std::uint32_t>(bits >> 32));
   return true;
 }
 

@@ -6,6 +6,7 @@
 
 #include "image/image_checksum.h"
 #include "maker/files/output_file.h"
+#include "port/little_endian.h"
 
 namespace maker {
 namespace {
@@ -27,8 +28,8 @@ class ChecksummedOutput {
   // Puts the checksum at its offset and closes the file.
   bool finish(std::uint64_t checkSumOffset) {
     const std::uint32_t sum = checksum_.finish();
-    std::string field(4, '\0');
-    for (std::size_t k = 0; k < 4; ++k) field[k] = static_cast<char>(sum >> (8 * k));
+    std::string field;
+    port::appendLe32(&field, sum);
     return file_.rewrite(checkSumOffset, field) && file_.close();
   }
 
@@ -49,10 +50,6 @@ bool planSetupProgram(std::span<const std::uint8_t> stub, std::uint64_t archiveS
 
 bool writeSetupProgram(const std::string& path, const SetupProgramPlan& plan,
                        ArchiveFile& archive, std::string* error) {
-  if (archive.size() != plan.archiveSize) {
-    *error = "the archive changed size while the setup program was made";
-    return false;
-  }
   ChecksummedOutput out(path, plan.start.checkSumOffset, error);
   if (!out.create() || !out.write(plan.start.bytes) || !out.write(plan.frame.head)) return false;
   std::vector<char> piece(kCopyPiece);

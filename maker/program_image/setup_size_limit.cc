@@ -18,11 +18,12 @@ std::string grouped(std::uint64_t value) {
 }  // namespace
 
 std::string setupSizeRefusal(std::uint64_t setupSize, std::uint64_t archiveSize) {
-  if (setupSize <= kLargestSetupProgram) return "";
+  const std::uint64_t limit = image::kLargestInstallableSetup;
+  if (setupSize <= limit) return "";
   return "the setup program would have " + grouped(setupSize) + " bytes (the product archive " +
-         grouped(archiveSize) + "), more than the " + grouped(kLargestSetupProgram) +
+         grouped(archiveSize) + "), more than the " + grouped(limit) +
          " bytes of the largest setup program that installs; the archive must lose " +
-         grouped(setupSize - kLargestSetupProgram) + " bytes";
+         grouped(setupSize - limit) + " bytes";
 }
 
 }  // namespace maker

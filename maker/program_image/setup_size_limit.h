@@ -1,5 +1,6 @@
-// The largest setup program that installs, and the rule setupkit build
-// applies with it, so a maker learns of the limit before a user does.
+// The rule setupkit build applies with the largest setup program that
+// installs (image::kLargestInstallableSetup, image/setup_size_limit.h says
+// how it was measured), so a maker learns of the limit before a user does.
 #pragma once
 
 #include <cstdint>
@@ -8,10 +9,6 @@
 #include "image/setup_size_limit.h"
 
 namespace maker {
-
-// The largest setup program that installs, as the setup program's side
-// measured it (image/setup_size_limit.h says how).
-inline constexpr std::uint64_t kLargestSetupProgram = image::kLargestInstallableSetup;
 
 // Empty when a setup program of `setupSize` bytes, carrying a product
 // archive of `archiveSize`, installs; otherwise the refusal, giving both

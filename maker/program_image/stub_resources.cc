@@ -2,7 +2,7 @@
 #include "maker/program_image/stub_resources.h"
 
 #include "image/pe_image.h"
-#include "maker/program_image/byte_writing.h"
+#include "maker/program_image/alignment.h"
 #include "port/little_endian.h"
 
 namespace maker {
@@ -55,15 +55,15 @@ bool replaceStubResources(std::span<const std::uint8_t> stub, const std::vector<
 
   const std::uint64_t header = headers.sectionTableOffset +
                                std::uint64_t{image::kSectionHeaderSize} * (headers.numberOfSections - 1u);
-  putLe32(image, header + image::kSectionVirtualSize, static_cast<std::uint32_t>(bytes.size()));
-  putLe32(image, header + image::kSectionSizeOfRawData, static_cast<std::uint32_t>(rawSize));
+  port::putLe32(image, header + image::kSectionVirtualSize, static_cast<std::uint32_t>(bytes.size()));
+  port::putLe32(image, header + image::kSectionSizeOfRawData, static_cast<std::uint32_t>(rawSize));
   const std::uint64_t optional = headers.optionalHeaderOffset;
-  putLe32(image, optional + kResourceDirectory + 4, static_cast<std::uint32_t>(bytes.size()));
-  putLe32(image, optional + image::kOptionalSizeOfImage, static_cast<std::uint32_t>(sizeOfImage));
+  port::putLe32(image, optional + kResourceDirectory + 4, static_cast<std::uint32_t>(bytes.size()));
+  port::putLe32(image, optional + image::kOptionalSizeOfImage, static_cast<std::uint32_t>(sizeOfImage));
   const std::uint64_t initialized = optional + image::kOptionalSizeOfInitializedData;
   const std::uint32_t others = port::le32At(stub.data() + initialized) - section->sizeOfRawData;
-  putLe32(image, initialized, others + static_cast<std::uint32_t>(rawSize));
-  putLe32(image, headers.checkSumOffset(), 0);
+  port::putLe32(image, initialized, others + static_cast<std::uint32_t>(rawSize));
+  port::putLe32(image, headers.checkSumOffset(), 0);
   return true;
 }
 

@@ -7,7 +7,7 @@
 #include "image/image_checksum.h"
 #include "image/payload_section.h"
 #include "image/pe_image.h"
-#include "maker/program_image/byte_writing.h"
+#include "maker/program_image/alignment.h"
 #include "port/little_endian.h"
 #include "port/port.h"
 
@@ -125,19 +125,19 @@ bool payloadImageStart(std::span<const std::uint8_t> stub, std::uint64_t segment
   std::string* image = &start->bytes;
   image->assign(reinterpret_cast<const char*>(stub.data()), stub.size());
   std::memcpy(image->data() + static_cast<std::size_t>(newHeader), kPayloadSectionName, kSectionNameSize);
-  putLe32(image, newHeader + kSectionVirtualSize, static_cast<std::uint32_t>(segmentSize));
-  putLe32(image, newHeader + kSectionVirtualAddress, static_cast<std::uint32_t>(virtualAddress));
-  putLe32(image, newHeader + kSectionSizeOfRawData, static_cast<std::uint32_t>(rawSize));
-  putLe32(image, newHeader + kSectionPointerToRawData, static_cast<std::uint32_t>(rawEnd));
-  putLe32(image, newHeader + kSectionCharacteristics, kPayloadSectionCharacteristics);
+  port::putLe32(image, newHeader + kSectionVirtualSize, static_cast<std::uint32_t>(segmentSize));
+  port::putLe32(image, newHeader + kSectionVirtualAddress, static_cast<std::uint32_t>(virtualAddress));
+  port::putLe32(image, newHeader + kSectionSizeOfRawData, static_cast<std::uint32_t>(rawSize));
+  port::putLe32(image, newHeader + kSectionPointerToRawData, static_cast<std::uint32_t>(rawEnd));
+  port::putLe32(image, newHeader + kSectionCharacteristics, kPayloadSectionCharacteristics);
 
   const std::uint64_t optional = headers.optionalHeaderOffset;
-  putLe16(image, headers.fileHeaderOffset + kFileNumberOfSections,
+  port::putLe16(image, headers.fileHeaderOffset + kFileNumberOfSections,
           static_cast<std::uint16_t>(headers.numberOfSections + 1));
-  putLe32(image, optional + kOptionalSizeOfImage, static_cast<std::uint32_t>(sizeOfImage));
+  port::putLe32(image, optional + kOptionalSizeOfImage, static_cast<std::uint32_t>(sizeOfImage));
   const std::uint64_t initialized = optional + kOptionalSizeOfInitializedData;
-  putLe32(image, initialized, le32At(stub.data() + initialized) + static_cast<std::uint32_t>(rawSize));
-  putLe32(image, headers.checkSumOffset(), 0);
+  port::putLe32(image, initialized, le32At(stub.data() + initialized) + static_cast<std::uint32_t>(rawSize));
+  port::putLe32(image, headers.checkSumOffset(), 0);
   start->padding = rawSize - segmentSize;
   start->checkSumOffset = headers.checkSumOffset();
   return true;
@@ -152,7 +152,7 @@ bool appendPayloadSection(std::span<const std::uint8_t> stub,
   image->append(reinterpret_cast<const char*>(segment.data()), segment.size());
   image->append(static_cast<std::size_t>(start.padding), '\0');
   const auto* bytes = reinterpret_cast<const std::uint8_t*>(image->data());
-  putLe32(image, start.checkSumOffset, imageChecksum({bytes, image->size()}, start.checkSumOffset));
+  port::putLe32(image, start.checkSumOffset, imageChecksum({bytes, image->size()}, start.checkSumOffset));
   return true;
 }
 

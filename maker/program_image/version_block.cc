@@ -7,7 +7,8 @@
 #include <utility>
 #include <vector>
 
-#include "maker/program_image/byte_writing.h"
+#include "maker/text/utf8.h"
+#include "port/little_endian.h"
 
 namespace maker {
 namespace {
@@ -24,47 +25,22 @@ void padTo32(std::string* bytes) {
 // UTF-8 to UTF-16 code units; false for malformed input.
 bool utf16Of(const std::string& utf8, std::u16string* out) {
   out->clear();
-  for (std::size_t i = 0; i < utf8.size();) {
-    const auto lead = static_cast<unsigned char>(utf8[i]);
-    std::uint32_t code;
-    std::size_t extra;
-    if (lead < 0x80) {
-      code = lead;
-      extra = 0;
-    } else if (lead >= 0xC2 && lead < 0xE0) {
-      code = lead & 0x1Fu;
-      extra = 1;
-    } else if (lead >= 0xE0 && lead < 0xF0) {
-      code = lead & 0x0Fu;
-      extra = 2;
-    } else if (lead >= 0xF0 && lead < 0xF5) {
-      code = lead & 0x07u;
-      extra = 3;
-    } else {
-      return false;
-    }
-    if (i + extra >= utf8.size()) return false;
-    for (std::size_t k = 1; k <= extra; ++k) {
-      const auto next = static_cast<unsigned char>(utf8[i + k]);
-      if ((next & 0xC0) != 0x80) return false;
-      code = (code << 6) | (next & 0x3Fu);
-    }
-    const std::uint32_t least[] = {0, 0x80, 0x800, 0x10000};
-    if (code < least[extra] || code > 0x10FFFF || (code >= 0xD800 && code < 0xE000)) return false;
+  for (std::size_t at = 0; at < utf8.size();) {
+    std::uint32_t code = 0;
+    if (!nextUtf8Point(utf8, &at, &code)) return false;
     if (code >= 0x10000) {
       out->push_back(static_cast<char16_t>(0xD800 + ((code - 0x10000) >> 10)));
       out->push_back(static_cast<char16_t>(0xDC00 + ((code - 0x10000) & 0x3FF)));
     } else {
       out->push_back(static_cast<char16_t>(code));
     }
-    i += extra + 1;
   }
   return true;
 }
 
 void appendUtf16(std::string* bytes, const std::u16string& text) {
-  for (char16_t unit : text) appendLe16(bytes, unit);
-  appendLe16(bytes, 0);
+  for (char16_t unit : text) port::appendLe16(bytes, unit);
+  port::appendLe16(bytes, 0);
 }
 
 // One node: `value` already laid out, its length counted as `valueLength`.
@@ -102,7 +78,7 @@ bool buildVersionBlock(const VersionStrings& strings, std::string* block, std::s
         (std::uint32_t{v[2]} << 16) | v[3], (std::uint32_t{v[0]} << 16) | v[1],
         (std::uint32_t{v[2]} << 16) | v[3], 0u /* flags mask */, 0u /* flags */, kOsWindows32,
         kFileTypeApp, 0u /* subtype */, 0u, 0u /* date */}) {
-    appendLe32(&fixed, word);
+    port::appendLe32(&fixed, word);
   }
 
   const std::string version = versionText(v);
@@ -126,8 +102,8 @@ bool buildVersionBlock(const VersionStrings& strings, std::string* block, std::s
   const std::string table = node(u"080404B0", true, 0, {}, entries);
   const std::string stringInfo = node(u"StringFileInfo", true, 0, {}, {table});
   std::string translation;
-  appendLe16(&translation, kVersionLanguage);
-  appendLe16(&translation, 0x04B0);
+  port::appendLe16(&translation, kVersionLanguage);
+  port::appendLe16(&translation, 0x04B0);
   const std::string var = node(u"Translation", false, 4, translation, {});
   const std::string varInfo = node(u"VarFileInfo", true, 0, {}, {var});
   *block = node(u"VS_VERSION_INFO", false, static_cast<std::uint32_t>(fixed.size()), fixed,

@@ -1,8 +1,7 @@
 // UTF-8 to code page 936 through the compiled-in table (see code_page_936.h):
-// strict UTF-8 (no overlong forms, surrogates or points past U+10FFFF), ASCII
-// as itself, every other character looked up; one without a code refuses the
-// whole name, so a name is never silently changed. The same table read by
-// code gives a name's characters back.
+// strict UTF-8 (utf8.h), ASCII as itself, every other character looked up;
+// one without a code refuses the whole name, so a name is never silently
+// changed. The same table read by code gives a name's characters back.
 #include <algorithm>
 #include <array>
 #include <cstdint>
@@ -11,39 +10,10 @@
 
 #include "maker/text/code_page_936.h"
 #include "maker/text/code_page_936_entries.h"
+#include "maker/text/utf8.h"
 
 namespace maker {
 namespace {
-
-// Decodes the character at `at`, moving `at` past it; false for a malformed one.
-bool nextPoint(const std::string& text, std::size_t* at, std::uint32_t* point) {
-  const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
-  const unsigned char lead = byte(*at);
-  std::size_t length = 0;
-  std::uint32_t value = 0;
-  std::uint32_t least = 0;
-  if (lead < 0x80) {
-    length = 1, value = lead;
-  } else if ((lead & 0xE0) == 0xC0) {
-    length = 2, value = lead & 0x1Fu, least = 0x80;
-  } else if ((lead & 0xF0) == 0xE0) {
-    length = 3, value = lead & 0x0Fu, least = 0x800;
-  } else if ((lead & 0xF8) == 0xF0) {
-    length = 4, value = lead & 0x07u, least = 0x10000;
-  } else {
-    return false;
-  }
-  if (text.size() - *at < length) return false;
-  for (std::size_t i = 1; i < length; ++i) {
-    const unsigned char next = byte(*at + i);
-    if ((next & 0xC0) != 0x80) return false;
-    value = (value << 6) | (next & 0x3Fu);
-  }
-  if (value < least || value > 0x10FFFF || (value >= 0xD800 && value < 0xE000)) return false;
-  *at += length;
-  *point = value;
-  return true;
-}
 
 // Code point by code (every point in the table lies in the Basic
 // Multilingual Plane); 0 for a code without a character.
@@ -88,7 +58,7 @@ bool utf8ToCodePage936ByTable(const std::string& utf8, std::string* out) {
   std::size_t at = 0;
   while (at < utf8.size()) {
     std::uint32_t point = 0;
-    if (!nextPoint(utf8, &at, &point)) return false;
+    if (!nextUtf8Point(utf8, &at, &point)) return false;
     if (point < 0x80) {
       out->push_back(static_cast<char>(point));
       continue;

@@ -13,4 +13,10 @@ namespace maker {
 // text on Windows.
 std::filesystem::path pathOfText(const std::string& text);
 
+// A filesystem path in UTF-8, as messages show it.
+inline std::string utf8Of(const std::filesystem::path& path) {
+  const std::u8string text = path.u8string();
+  return std::string(text.begin(), text.end());
+}
+
 }  // namespace maker

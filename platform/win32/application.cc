@@ -5,7 +5,7 @@
 
 #include "platform/win32/system_text.h"
 #include "platform/win32/win32_platform.h"
-#include "port/program_folder.h"
+#include "port/own_program_file.h"
 
 namespace platform::win32 {
 namespace {

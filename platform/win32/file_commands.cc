@@ -7,12 +7,12 @@
 // write and the extraction run off the window's thread (answering_work.cc),
 // so the window answers while they last.
 #include "image/image_file_check.h"
-#include "segment/byte_block.h"
 #include "platform/win32/system_text.h"
 #include "platform/win32/win32_platform.h"
 #include "platform/write_file.h"
+#include "port/own_program_file.h"
 #include "port/port.h"
-#include "port/program_folder.h"
+#include "segment/byte_block.h"
 #include "unzip/archive.h"
 #include "zip_component/extract_operation.h"
 

@@ -48,7 +48,7 @@ class Template(unittest.TestCase):
         self.assertEqual(KEYS, list(template))
         self.assertEqual(PROMO_KEYS, list(template["promo"]))
         window = texts_file(SOURCE / "app/window_texts.txt")
-        flow = texts_file(SOURCE / "maker/program_image/flow_texts_and_defaults.txt")
+        flow = texts_file(SOURCE / "maker/text/flow_texts_and_defaults.txt")
         version = dict(re.findall(r'#define[ \t]+BRISOLAN_(\w+)[ \t]+"(.*)"',
                                   (SOURCE / "app/version.h").read_text(encoding="utf-8")))
         self.assertEqual(flow["preferredDirectory"], "D:\\" + template["name"])

@@ -52,7 +52,7 @@ TEST(SetupProgramWriter, WritesTheBytesOfTheProgramMadeInMemory) {
 }
 
 TEST(SetupSizeLimit, RefusesAProgramAboveTheLargestThatInstallsGivingBothSizes) {
-  const std::uint64_t limit = maker::kLargestSetupProgram;
+  const std::uint64_t limit = image::kLargestInstallableSetup;
   struct Case {
     std::uint64_t setupSize;
     bool refused;

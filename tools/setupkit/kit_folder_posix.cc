@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <system_error>
 
-#include "tools/setupkit/program_folder.h"
+#include "tools/setupkit/kit_folder.h"
 
 namespace setupkit {
 

@@ -1,6 +1,6 @@
 // setupkit's own folder on Windows: the port's (GetModuleFileNameW, in code page 936).
-#include "port/program_folder.h"
-#include "tools/setupkit/program_folder.h"
+#include "port/own_program_file.h"
+#include "tools/setupkit/kit_folder.h"
 
 namespace setupkit {
 

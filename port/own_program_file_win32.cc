@@ -1,7 +1,7 @@
 #include <windows.h>
 
+#include "port/own_program_file.h"
 #include "port/port.h"
-#include "port/program_folder.h"
 #include "port/wide_text.h"
 
 namespace port {

@@ -1,5 +1,5 @@
 // The program's folder, cut from its path by characters.
-#include "port/program_folder.h"
+#include "port/own_program_file.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "port/program_folder.h"
+#include "port/own_program_file.h"
 
 #include "port/characters.h"
 
