@@ -22,12 +22,12 @@ fuzz: bootstrap
 dist: bootstrap
 	@scripts/dist
 
-# Both commands on a new Debian root (~20 min; needs root): see the README.
+# Both commands on a new Debian root (needs root; how long: see the README).
 check-fresh:
 	@scripts/check-fresh-machine
 
 # The Linux kits of make dist on a minimal Debian 11 root, the arm64 one under
-# qemu (~20 s after make dist, the first time ~1 min; needs root): see the README.
+# qemu (needs root; how long: see the README).
 check-kits: dist
 	@scripts/check-fresh-machine --kits
 
