@@ -4,7 +4,10 @@
 // (stored, deflated, directories, 'UT' and NTFS blocks, a data descriptor,
 // prefix data, a comment, double-byte names, refused names and methods); the
 // check seeds, and some of the others, are product archives made by the
-// payload builder from the sample product's first entries, cut short.
+// payload builder from the sample product's first entries, cut short. Every
+// target also gets product archives holding the hand-made deflate streams
+// that libdeflate takes and zlib refuses (support/lenient_deflate.h), each
+// with the CRC-32 of what libdeflate makes of it.
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
@@ -13,6 +16,7 @@
 
 #include "maker/archive/archive_builder.h"
 #include "maker/sample/sample_product.h"
+#include "support/lenient_deflate.h"
 #include "support/zip_forge.h"
 
 namespace {
@@ -117,6 +121,11 @@ std::vector<std::pair<std::string, std::string>> forgedSeeds() {
               i % 2 ? zipforge::kDeflated : zipforge::kStored);
     }
     keep("several", zip);
+  }
+  int number = 0;
+  for (const lenient::Stream& stream : lenient::streams(lenient::kSmallestSize)) {
+    seeds.emplace_back("lenient-deflate-" + std::to_string(number++),
+                       lenient::productArchive(stream.deflated, lenient::kSmallestSize));
   }
   return seeds;
 }

@@ -8,6 +8,7 @@
 #include <cstdlib>
 
 #include "unzip/crc32.h"
+#include "unzip/deflate_rules.h"
 #include "unzip/entry_stream.h"
 
 namespace unzip {
@@ -63,7 +64,8 @@ bool wholeInflateVerified(libdeflate_decompressor* decompressor, const std::uint
   std::size_t produced = 0;
   const libdeflate_result result =
       libdeflate_deflate_decompress(decompressor, input, compressed, output, size, &produced);
-  return result == LIBDEFLATE_SUCCESS && produced == size && entryCrc(0, output, size) == crc;
+  return result == LIBDEFLATE_SUCCESS && produced == size && entryCrc(0, output, size) == crc &&
+         deflateWithinZlibRules(input, compressed);
 }
 
 bool wholeInflateStart(EntryStream& stream, WholeInflateBuffers& buffers) {

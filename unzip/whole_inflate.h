@@ -2,13 +2,15 @@
 // 16,384-byte input pieces, at the first read of its stream and inflated in
 // one libdeflate call, then handed out in the caller's pieces. zlib's stream
 // (unzip/inflate_ahead.h) stays the exact behaviour: the whole-entry result
-// is used only when every piece was read and libdeflate gave exactly the
-// declared size with the central record's CRC-32, that is, for data a
-// straight inflate also delivers whole without error. Anything else (a
-// failed read, damaged or cut data, a size or CRC-32 that does not match)
-// goes through zlib as before, fed first from the pieces already read, so
-// every call gives the result, the bytes and the failure point it gave
-// without this, and no read is made twice.
+// is used only when every piece was read, libdeflate gave exactly the
+// declared size with the central record's CRC-32, and the stream keeps
+// zlib's rules where libdeflate's are laxer (unzip/deflate_rules.h), that
+// is, for data zlib's raw inflate also delivers whole without error.
+// Anything else (a failed read, damaged or cut data, a size or CRC-32 that
+// does not match, a stream zlib refuses) goes through zlib as before, fed
+// first from the pieces already read, so every call gives the result, the
+// bytes and the failure point it gave without this, and no read is made
+// twice.
 #pragma once
 
 #include <cstdint>
@@ -53,7 +55,8 @@ struct WholeInflateState {
 
 // The whole-entry verdict: inflates `compressed` bytes of raw deflate data
 // into `output` in one call. True when they give exactly `size` bytes whose
-// CRC-32 is `crc`, the data that zlib's stream also delivers whole; the
+// CRC-32 is `crc` and the stream keeps zlib's rules (deflate_rules.h), the
+// data that zlib's stream also delivers whole; the
 // extraction's workers (zip_component/inflate_pipeline.h) take an entry
 // inflated ahead on the same verdict.
 bool wholeInflateVerified(libdeflate_decompressor* decompressor, const std::uint8_t* input,

@@ -5,7 +5,10 @@
 #include <string>
 #include <vector>
 
+#include <libdeflate.h>
+
 #include "tests/support/straight_inflate.h"
+#include "support/lenient_deflate.h"
 #include "support/zip_forge.h"
 #include "unit/unzip/reader_test_support.h"
 #include "unzip/directory_cursor.h"
@@ -476,6 +479,44 @@ std::int64_t streamLength(const std::string& compressed) {
   return length;
 }
 
+// Reads entry 0 of `archive` through the entry stream (entries up to
+// `wholeLimit` inflated whole) and straight into pieces of `piece` bytes,
+// the source cut `sourceCut` bytes into the data (0: never), and expects the
+// same result and bytes at every call, two calls past the end included.
+// True when the stream took the entry whole.
+bool readsAsStraightInflate(const std::string& archive, std::uint32_t piece,
+                            std::uint32_t sourceCut, const std::string& label,
+                            std::uint32_t wholeLimit = kWholeInflateLimit) {
+  CursorOver cursor(archive);
+  cursor->wholeInflate.limit = wholeLimit;
+  EXPECT_EQ(cursor.status(), CUR_OK) << label;
+  LocalHeaderInfo local{};
+  EXPECT_EQ(cursorTestLocalHeader(*cursor, &local), CUR_OK) << label;
+  ByteSource& source = cursor->source;
+  if (sourceCut != 0) source.blockLength = local.dataStart + sourceCut;
+  EXPECT_EQ(streamOpen(*cursor), CUR_OK) << label;
+  if (cursor->stream == nullptr) return false;
+  testing_support::StraightInflate straight(source.block, source.blockLength, local.dataStart,
+                                            cursor->current.compressedSize,
+                                            cursor->current.uncompressedSize);
+  std::string ours(piece, '\0');
+  std::string theirs(piece, '\0');
+  int callsAfterTheEnd = 2;  // a finished or failed stream gives the same again
+  for (int call = 1; callsAfterTheEnd > 0; ++call) {
+    ours.assign(piece, '\xEE');
+    theirs.assign(piece, '\xEE');
+    const std::int32_t got = streamRead(*cursor, ours.data(), piece);
+    const std::int32_t want = straight.read(reinterpret_cast<std::uint8_t*>(theirs.data()), piece);
+    EXPECT_EQ(got, want) << label << ", call " << call;
+    EXPECT_TRUE(ours == theirs) << label << ", call " << call << ": the piece's bytes";
+    if (got != want || ours != theirs) break;
+    if (got <= 0) --callsAfterTheEnd;
+  }
+  const bool whole = cursor->stream->whole.active;
+  streamClose(*cursor);
+  return whole;
+}
+
 // Each case's central CRC-32 is that of what a straight inflate delivers, so
 // that the stream tries to inflate the entry whole: it must take that only
 // for data that can be read, that a straight inflate delivers whole and
@@ -495,32 +536,43 @@ TEST(EntryStream, InflatingAheadGivesEachCallWhatAStraightInflateGives) {
     const std::string archive = zip.build();
     for (std::uint32_t piece : c.pieces) {
       const std::string label = c.label + ", pieces of " + std::to_string(piece);
-      CursorOver cursor(archive);
-      ASSERT_EQ(cursor.status(), CUR_OK) << label;
-      LocalHeaderInfo local{};
-      ASSERT_EQ(cursorTestLocalHeader(*cursor, &local), CUR_OK) << label;
-      ByteSource& source = cursor->source;
-      if (c.sourceCut != 0) source.blockLength = local.dataStart + c.sourceCut;
-      ASSERT_EQ(streamOpen(*cursor), CUR_OK) << label;
-      testing_support::StraightInflate straight(source.block, source.blockLength, local.dataStart,
-                                                cursor->current.compressedSize, c.size);
-      std::string ours(piece, '\0');
-      std::string theirs(piece, '\0');
-      int callsAfterTheEnd = 2;  // a finished or failed stream gives the same again
-      for (int call = 1; callsAfterTheEnd > 0; ++call) {
-        ours.assign(piece, '\xEE');
-        theirs.assign(piece, '\xEE');
-        const std::int32_t got = streamRead(*cursor, ours.data(), piece);
-        const std::int32_t want =
-            straight.read(reinterpret_cast<std::uint8_t*>(theirs.data()), piece);
-        ASSERT_EQ(got, want) << label << ", call " << call;
-        ASSERT_TRUE(ours == theirs) << label << ", call " << call << ": the piece's bytes";
-        if (got <= 0) --callsAfterTheEnd;
-      }
-      EXPECT_EQ(cursor->stream->whole.active, intact) << label << ": inflated whole";
-      streamClose(*cursor);
+      EXPECT_EQ(readsAsStraightInflate(archive, piece, c.sourceCut, label), intact)
+          << label << ": inflated whole";
     }
   }
+}
+
+// Streams libdeflate inflates and zlib refuses, with the central CRC-32 of
+// what libdeflate makes of them: the stream gives zlib's verdict, call by
+// call, with the whole-entry inflate and without it; the controls of the
+// same build are taken whole.
+TEST(EntryStream, AStreamZlibRefusesIsRefusedAtEverySize) {
+  const std::uint32_t size = 40000;
+  const std::string made = lenient::inflated(size);
+  libdeflate_decompressor* decompressor = libdeflate_alloc_decompressor();
+  for (const lenient::Stream& stream : lenient::streams(size)) {
+    std::string out(size, '\0');
+    std::size_t produced = 0;
+    EXPECT_EQ(libdeflate_deflate_decompress(decompressor, stream.deflated.data(),
+                                            stream.deflated.size(), out.data(), size, &produced),
+              LIBDEFLATE_SUCCESS)
+        << stream.kind;
+    EXPECT_TRUE(produced == size && out == made) << stream.kind << ": what libdeflate makes";
+    bool whole = false;
+    straightBytes(stream.deflated, size, &whole);
+    EXPECT_EQ(whole, !stream.zlibRefuses) << stream.kind << ": zlib's verdict";
+
+    Archive zip = oneEntry(made, zipforge::kDeflated);
+    zip.entries[0].rawData = stream.deflated;
+    const std::string archive = zip.build();
+    for (std::uint32_t piece : {std::uint32_t{1000}, std::uint32_t{16384}, size}) {
+      const std::string label = stream.kind + ", pieces of " + std::to_string(piece);
+      EXPECT_EQ(readsAsStraightInflate(archive, piece, 0, label), !stream.zlibRefuses)
+          << label << ": inflated whole";
+      EXPECT_FALSE(readsAsStraightInflate(archive, piece, 0, label + ", zlib's stream", 0));
+    }
+  }
+  libdeflate_free_decompressor(decompressor);
 }
 
 TEST(EntryStream, StatusesWithoutAStreamOrRecord) {
