@@ -274,14 +274,13 @@ bool codedBlock(BitReader& in, const Code& litLen, const Code& distance) {
       const std::uint8_t* next = in.next;
       const std::uint8_t* const last = in.end - 8;
       while (next <= last) {
-        // The most a match takes: 15 + 5 bits its length, 15 + 13 its distance.
-        if (count < 48) {
-          std::uint64_t word;
-          std::memcpy(&word, next, sizeof word);
-          buffer |= word << count;
-          next += (63 - count) >> 3;
-          count |= 56;
-        }
+        // At least 56 bits, without a branch; the most a match takes is 15 + 5
+        // bits its length, 15 + 13 its distance.
+        std::uint64_t word;
+        std::memcpy(&word, next, sizeof word);
+        buffer |= word << count;
+        next += (63 - count) >> 3;
+        count |= 56;
         const std::uint32_t entry = litLenTable[buffer & (kTableSize - 1)];
         std::uint32_t taken = entry & kBitsMask;
         if ((entry & kKindMask) != kLiteral) {  // kLiteral: also a match with its distance
