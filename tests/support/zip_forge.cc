@@ -28,8 +28,12 @@ std::uint32_t crc32Of(const std::string& bytes) {
 }
 
 std::string deflateRaw(const std::string& bytes) {
+  return deflateRaw(bytes, Z_BEST_COMPRESSION, Z_DEFAULT_STRATEGY);
+}
+
+std::string deflateRaw(const std::string& bytes, int level, int strategy) {
   z_stream stream{};
-  if (deflateInit2(&stream, Z_BEST_COMPRESSION, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY) != Z_OK) {
+  if (deflateInit2(&stream, level, Z_DEFLATED, -15, 8, strategy) != Z_OK) {
     throw std::runtime_error("deflateInit2 failed");
   }
   std::string out(deflateBound(&stream, static_cast<uLong>(bytes.size())), '\0');

@@ -29,6 +29,8 @@ std::uint32_t crc32Of(const std::string& bytes);
 
 // Raw deflate (no zlib header or trailer) of the bytes, as a ZIP entry holds.
 std::string deflateRaw(const std::string& bytes);
+// The same with zlib's compression level and strategy (Z_FILTERED, ...).
+std::string deflateRaw(const std::string& bytes, int level, int strategy);
 
 // The DOS time (low 16 bits) and date (high 16 bits) of a calendar value,
 // packed as a ZIP header holds them; seconds are halved.

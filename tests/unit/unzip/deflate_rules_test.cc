@@ -12,24 +12,11 @@
 #include <string>
 
 #include "support/lenient_deflate.h"
+#include "support/zip_forge.h"
 #include "unit/unzip/reader_test_support.h"
 
 namespace unzip {
 namespace {
-
-std::string deflated(const std::string& bytes, int level, int strategy) {
-  z_stream z{};
-  deflateInit2(&z, level, Z_DEFLATED, -MAX_WBITS, 8, strategy);
-  std::string out(deflateBound(&z, static_cast<uLong>(bytes.size())), '\0');
-  z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(bytes.data()));
-  z.avail_in = static_cast<uInt>(bytes.size());
-  z.next_out = reinterpret_cast<Bytef*>(out.data());
-  z.avail_out = static_cast<uInt>(out.size());
-  deflate(&z, Z_FINISH);
-  out.resize(z.total_out);
-  deflateEnd(&z);
-  return out;
-}
 
 bool passes(const std::string& stream) {
   return deflateWithinZlibRules(reinterpret_cast<const std::uint8_t*>(stream.data()),
@@ -69,7 +56,7 @@ TEST(DeflateRules, WhatZlibWritesPassesAndCutShortDoesNot) {
       for (int strategy : strategies) {
         const std::string label = std::string(name) + ", level " + std::to_string(level) +
                                   ", strategy " + std::to_string(strategy);
-        const std::string stream = deflated(bytes, level, strategy);
+        const std::string stream = zipforge::deflateRaw(bytes, level, strategy);
         EXPECT_TRUE(passes(stream)) << label;
         EXPECT_TRUE(passes(stream + std::string(100, '\xFF'))) << label << ", bytes after it";
         EXPECT_FALSE(passes(stream.substr(0, stream.size() - 1))) << label << ", cut by a byte";
