@@ -56,6 +56,16 @@ struct SetupConstants {
 bool parseConstantsSegmentPrefix(const std::uint8_t* start, std::uint32_t length,
                                  SetupConstants* constants, std::uint32_t* segmentLength);
 
+// The segment's head alone: of a segment of `length` bytes, the first
+// `available` at `start` (the archive and what follows it need not be
+// there). Reads the texts and the byte block's head into *constants (not
+// the double) and sets *archiveOffset to where the archive's bytes start.
+// False as parseConstantsSegmentPrefix, or when the texts and the head do
+// not lie within `available`.
+bool parseConstantsSegmentHead(const std::uint8_t* start, std::uint32_t available,
+                               std::uint32_t length, SetupConstants* constants,
+                               std::uint32_t* archiveOffset);
+
 bool parseConstantsSegment(const std::uint8_t* start, std::uint32_t length,
                            SetupConstants* constants);
 

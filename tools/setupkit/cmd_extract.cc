@@ -2,6 +2,8 @@
 // component platform. Every notification becomes one line on standard output.
 // --threads N inflates on N threads ahead of the writing (default: one per
 // processor); 1 extracts every entry through the reader's stream.
+// A setup program (SETUP.exe) is unpacked as it unpacks itself: its archive
+// written out beside it, then extracted.
 #include "tools/setupkit/standard_output.h"
 #include "tools/setupkit/cmd_extract.h"
 
@@ -11,10 +13,13 @@
 #include <optional>
 #include <string>
 
+#include "image/image_file_check.h"
 #include "port/characters.h"
 #include "port/port.h"
+#include "tools/setupkit/carried_archive.h"
 #include "tools/setupkit/commands.h"
 #include "tools/setupkit/extract_failure_line.h"
+#include "tools/setupkit/setup_program_file.h"
 #include "zip_component/component_host.h"
 #include "zip_component/extract_operation.h"
 
@@ -64,6 +69,22 @@ std::string withWindowsSeparators(const char* path) {
 
 // As for pack's --threads.
 constexpr std::int32_t kMostExtractThreads = 64;
+// A setup program is unpacked as it unpacks itself: refused when its own
+// file check finds it damaged, otherwise its archive written out and
+// extracted. False after saying why on standard error.
+bool writeOutCarriedArchive(const std::string& program, CarriedArchive* carried) {
+  SetupProgramFile setup;
+  std::string why;
+  const image::ImageFileCheck own = image::checkImageFile(program.c_str());
+  if (own == image::ImageFileCheck::kDiffers || own == image::ImageFileCheck::kUnreadable) {
+    why = "it is damaged: its checksum differs from the one its header records (setupkit "
+          "check names the fault)";
+  } else if (readSetupProgram(program, &setup, &why)) {
+    if (carried->write(program, setup, &why)) return true;
+  }
+  printText(stderr, "setupkit extract: %s: %s\n", program.c_str(), why.c_str());
+  return false;
+}
 
 int exitCodeFor(std::int32_t result) {
   if (result == zip_component::kExtractDone) return 0;
@@ -94,8 +115,12 @@ int runExtract(int argc, char** argv) {
     next += 2;
   }
   if (argc - next != 2) return usageError(self);
-  const std::string archive = withWindowsSeparators(argv[next]);
+  const std::string given = withWindowsSeparators(argv[next]);
   const std::string destination = withWindowsSeparators(argv[next + 1]);
+  CarriedArchive carried;  // named as given: its removal does not go through the port
+  if (looksLikeProgram(argv[next]) && !writeOutCarriedArchive(argv[next], &carried)) return 2;
+  const std::string archive =
+      carried.path().empty() ? given : withWindowsSeparators(carried.path().c_str());
 
   ConsoleComponentHost host(stopAt);
   zip_component::ExtractReport report;
@@ -104,7 +129,7 @@ int runExtract(int argc, char** argv) {
       threads);
   printText(stdout, "result %d\n", static_cast<int>(result));
   std::fflush(stdout);
-  const std::string why = extractFailureLine(report, archive, destination);
+  const std::string why = extractFailureLine(report, given, destination);
   if (!why.empty()) printText(stderr, "%s\n", why.c_str());
   return exitCodeFor(result);
 }

@@ -21,8 +21,10 @@ const Command kCommands[] = {
      "pack a product tree (with its program, Bin/Kelvoro.exe unless the product file names "
      "another) into an archive the setup program can carry",
      runPack},
-    {"check", "[--product PRODUCT.toml] ARCHIVE",
-     "check that an archive has every property the setup program needs", runCheck},
+    {"check", "[--product PRODUCT.toml] ARCHIVE | SETUP.EXE",
+     "check that an archive has every property the setup program needs, or that a setup "
+     "program build made is sound (its own file check, the product it carries, its archive)",
+     runCheck},
     {"build", "[--product PRODUCT.toml] [--stub STUB] [--threads N] (DIR | ARCHIVE) -o SETUP.EXE",
      "make the setup program: the product (a tree packed, or an archive checked) added to the "
      "stub (default: BrisolanSetup-stub.exe beside setupkit), named as the product file says "
@@ -31,8 +33,9 @@ const Command kCommands[] = {
     {"product-template", "",
      "print a product file with every key, commented, at its default", runProductTemplate},
     {"extract", "[--stop-at K] [--threads N] ARCHIVE DEST",
-     "unpack ARCHIVE into DEST as the setup program does, printing its progress (inflating on N "
-     "threads, default one per processor; 1: on the writing thread)",
+     "unpack ARCHIVE (or the archive a setup program carries) into DEST as the setup program "
+     "does, printing its progress (inflating on N threads, default one per processor; 1: on the "
+     "writing thread)",
      runExtract},
     {"list", "[--source name|handle|memory] ARCHIVE",
      "list an archive's entries as the setup program's reader sees them", runList},

@@ -63,15 +63,15 @@ bool scanForPacking(const char* command, const char* root, std::vector<maker::Ar
   return false;
 }
 
-bool checkArchiveFile(const char* command, const std::string& path, const std::string& shown,
-                      const maker::ProductRules& rules) {
+bool archiveFileFailures(const char* command, const std::string& path,
+                         const maker::ProductRules& rules, std::vector<std::string>* failures) {
   maker::ArchiveFile archive;
   std::string error;
   if (!archive.open(path, &error)) {
     printText(stderr, "setupkit %s: %s\n", command, error.c_str());
     return false;
   }
-  std::vector<std::string> failures = maker::checkProductArchive(archive, rules);
+  *failures = maker::checkProductArchive(archive, rules);
   if (!archive.error().empty()) {
     printText(stderr, "setupkit %s: %s\n", command, archive.error().c_str());
     return false;
@@ -79,7 +79,14 @@ bool checkArchiveFile(const char* command, const std::string& path, const std::s
   // An archive with every property must also read back through the reader
   // the setup installs with; any refusal there is a fault of the checker's
   // own, reported all the same.
-  if (failures.empty()) failures = readerRefusals(path);
+  if (failures->empty()) *failures = readerRefusals(path);
+  return true;
+}
+
+bool checkArchiveFile(const char* command, const std::string& path, const std::string& shown,
+                      const maker::ProductRules& rules) {
+  std::vector<std::string> failures;
+  if (!archiveFileFailures(command, path, rules, &failures)) return false;
   if (failures.empty()) return true;
   for (const std::string& failure : failures) printText(stdout, "%s: %s\n", shown.c_str(), failure.c_str());
   printText(stderr,

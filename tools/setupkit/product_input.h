@@ -35,4 +35,10 @@ bool scanForPacking(const char* command, const char* root, std::vector<maker::Ar
 bool checkArchiveFile(const char* command, const std::string& path, const std::string& shown,
                       const maker::ProductRules& rules = {});
 
+// The same checks, the failures given in *failures (empty when it passes)
+// instead of printed. False after printing "setupkit <command>: <why>" when
+// the file cannot be read.
+bool archiveFileFailures(const char* command, const std::string& path,
+                         const maker::ProductRules& rules, std::vector<std::string>* failures);
+
 }  // namespace setupkit
