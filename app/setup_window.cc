@@ -6,6 +6,7 @@
 #include <span>
 
 #include "app/flow/flow.h"
+#include "app/languages/word_sets.h"
 #include "app/pictures/embedded_pictures.h"
 #include "app/window_texts.h"
 #include "platform/kinds.h"
@@ -170,7 +171,7 @@ constexpr Setting kBrowseButtonSettings[] = {
     bytesSetting(sb::kPicDisabled, {}),
     colourSetting(sb::kTransColorDisabled, kDefaultColour),
     bytesSetting(sb::kFont, {}),
-    textSetting(sb::kCaption, texts::browseCaption),
+    textSetting(sb::kCaption, languages::kWordSets[0].browseCaption),
     logicalSetting(sb::kDefaultColor, false),
     colourSetting(sb::kFgColorOut, kBlack),
     colourSetting(sb::kBkColorOut, rgb(0, 136, 255)),
@@ -245,6 +246,8 @@ struct LookedWindow {
   std::array<Setting, kPromoLink1Settings.size()> link1 = kPromoLink1Settings;
   std::array<Setting, kPromoLink2Settings.size()> link2 = kPromoLink2Settings;
   std::array<Setting, kLogoPictureSettings.size()> logo = kLogoPictureSettings;
+  std::array<Setting, std::size(kBrowseButtonSettings)> browse = std::to_array(kBrowseButtonSettings);
+  std::array<Setting, std::size(kWindowSettings)> settings = std::to_array(kWindowSettings);
   std::array<ControlDefinition, std::size(kControls)> controls{};
   WindowDefinition window = kSetupWindow;
 };
@@ -253,6 +256,19 @@ void setText(std::span<Setting> settings, std::int32_t number, const char* text)
   for (Setting& setting : settings) {
     if (setting.number == number) setting.text = text;
   }
+}
+
+// The chosen words and title, which every window has.
+void wordsInto(const WindowLanguage& language, LookedWindow* w) {
+  setText(w->browse, sb::kCaption, language.words->browseCaption);
+  if (language.windowTitle != nullptr) setText(w->settings, wp::kTitle, language.windowTitle);
+  for (std::size_t i = 0; i < std::size(kControls); ++i) {
+    ControlDefinition control = kControls[i];
+    if (control.controlId == kBrowseButton) control.settings = w->browse;
+    w->controls[i] = control;
+  }
+  w->window.settings = w->settings;
+  w->window.controls = w->controls;
 }
 
 void lookInto(const segment::WindowLook& look, LookedWindow* w) {
@@ -270,8 +286,7 @@ void lookInto(const segment::WindowLook& look, LookedWindow* w) {
       }
     }
   }
-  for (std::size_t i = 0; i < std::size(kControls); ++i) {
-    ControlDefinition control = kControls[i];
+  for (ControlDefinition& control : w->controls) {
     const bool promo = control.controlId == kPromoLabel || control.controlId == kPromoLink1 ||
                        control.controlId == kPromoLink2;
     if (promo && !look.promoShown) control.visible = false;
@@ -284,19 +299,18 @@ void lookInto(const segment::WindowLook& look, LookedWindow* w) {
       case kLogoPicture: control.settings = w->logo; break;
       default: break;
     }
-    w->controls[i] = control;
   }
-  w->window.controls = w->controls;
 }
 
 }  // namespace
 
 const WindowDefinition& setupWindow() { return kSetupWindow; }
 
-const WindowDefinition& setupWindowWith(const segment::WindowLook& look) {
+const WindowDefinition& setupWindowWith(const WindowLanguage& language) {
   static LookedWindow looked;
   static const WindowDefinition& window = [&]() -> const WindowDefinition& {
-    lookInto(look, &looked);
+    wordsInto(language, &looked);
+    if (language.look != nullptr) lookInto(*language.look, &looked);
     return looked.window;
   }();
   return window;

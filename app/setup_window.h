@@ -10,6 +10,10 @@
 
 namespace app {
 
+namespace languages {
+struct Words;  // app/languages/word_sets.h, generated
+}  // namespace languages
+
 inline constexpr std::uint32_t kSetupWindowId = 0x52010001;
 inline constexpr std::uint32_t kSetupWindowElement = 0x06010000;  // the window as element 0
 
@@ -30,15 +34,24 @@ inline constexpr std::uint32_t kLogoPicture = 0x160117cd;
 inline constexpr std::uint32_t kCloseButton = 0x16010002;
 
 // The stored definition: window settings, the fourteen controls in stored
-// (and stacking) order, and the event bindings.
+// (and stacking) order, and the event bindings; its words are the setup's
+// own language's (zh-CN).
 const platform::WindowDefinition& setupWindow();
 
-// The stored definition with the maker's look (the payload's window look
+// What the window shows in the run's language.
+struct WindowLanguage {
+  const languages::Words* words;     // the buttons' captions
+  const segment::WindowLook* look;   // the maker's look in that language; nullptr: the stub's
+  const char* windowTitle;           // the window's text; nullptr or "": none
+};
+
+// The stored definition with the chosen words on the buttons, the window's
+// title when there is one, and the maker's look (the payload's window look
 // record) in place of the stub's own: the captions of titleLabel,
 // hintLabel, promoLabel and both links, the links' web addresses, the logo
 // when the record carries one, and promoLabel and the links hidden when
-// the row is not shown. `look` points into the image, which outlives the
+// the row is not shown. The texts point into the image, which outlives the
 // window; the definition is made once, on the first call.
-const platform::WindowDefinition& setupWindowWith(const segment::WindowLook& look);
+const platform::WindowDefinition& setupWindowWith(const WindowLanguage& language);
 
 }  // namespace app

@@ -1,12 +1,11 @@
 // The setup program's constants, found through its own image: the payload
 // section (image/payload_section.h) in the section table of the running program's
 // PE headers, its virtual address and size giving the segment and, after
-// it, the window look record and the options record when the maker gave them.
+// it, the maker's records when the maker gave them (payload_records.h).
 #pragma once
 
 #include "segment/constants_segment.h"
-#include "segment/setup_options.h"
-#include "segment/window_look.h"
+#include "segment/payload_records.h"
 
 namespace segment {
 
@@ -16,13 +15,14 @@ namespace segment {
 // damaged one).
 bool loadImageConstants();
 
-// The window look record the payload section carries after the segment,
-// once loadImageConstants has found it; nullptr for a program built without
-// a product file, whose window keeps the stub's own look.
-const WindowLook* imageWindowLook();
+// The whole payload section as loadImageConstants found it: the segment's
+// constants and the maker's records (hasLook false for a program built
+// without a product file, whose window keeps the stub's own look). Called
+// before they are loaded, it stops the program (std::abort).
+const PayloadSection& imagePayload();
 
-// The options record the payload section carries after the window look,
-// once loadImageConstants has found it; the defaults when it carries none.
+// The options record the payload section carries, once loadImageConstants
+// has found it; the defaults when it carries none.
 const SetupOptions& imageSetupOptions();
 
 }  // namespace segment

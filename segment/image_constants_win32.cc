@@ -7,7 +7,6 @@
 #include "image/payload_section.h"
 #include "image/pe_image.h"
 #include "segment/image_constants.h"
-#include "segment/window_look.h"
 
 namespace segment {
 namespace {
@@ -15,11 +14,8 @@ namespace {
 // The headers are mapped at the image base, within its first page.
 inline constexpr std::size_t kHeaderPage = 4096;
 
-SetupConstants loaded{};
+PayloadSection loaded{};
 bool isLoaded = false;
-WindowLook look{};
-bool hasLook = false;
-SetupOptions options{};
 
 }  // namespace
 
@@ -30,29 +26,25 @@ bool loadImageConstants() {
   if (!image::readPeHeaders({base, kHeaderPage}, &headers, &reason)) return false;
   const image::SectionHeader* section = image::payloadSectionOf(headers);
   if (section == nullptr || section->virtualSize == 0) return false;
-  SetupConstants parsed{};
-  WindowLook parsedLook{};
-  bool parsedHasLook = false;
-  SetupOptions parsedOptions{};
-  if (!parsePayloadSection(base + section->virtualAddress, section->virtualSize, &parsed,
-                           &parsedLook, &parsedHasLook, &parsedOptions)) {
+  PayloadSection parsed{};
+  if (!parsePayloadSection(base + section->virtualAddress, section->virtualSize, &parsed)) {
     return false;
   }
   loaded = parsed;
-  look = parsedLook;
-  hasLook = parsedHasLook;
-  options = parsedOptions;
   isLoaded = true;
   return true;
 }
 
 const SetupConstants& setupConstants() {
   if (!isLoaded) std::abort();
+  return loaded.constants;
+}
+
+const PayloadSection& imagePayload() {
+  if (!isLoaded) std::abort();
   return loaded;
 }
 
-const WindowLook* imageWindowLook() { return hasLook ? &look : nullptr; }
-
-const SetupOptions& imageSetupOptions() { return options; }
+const SetupOptions& imageSetupOptions() { return loaded.options; }
 
 }  // namespace segment

@@ -33,21 +33,4 @@ bool parseWindowLook(const std::uint8_t* start, std::uint32_t length, WindowLook
   return parseWindowLookPrefix(start, length, look, &recordLength) && recordLength == length;
 }
 
-bool parsePayloadSection(const std::uint8_t* start, std::uint32_t length,
-                         SetupConstants* constants, WindowLook* look, bool* hasLook,
-                         SetupOptions* options) {
-  *options = SetupOptions{};
-  std::uint32_t segmentLength = 0;
-  if (!parseConstantsSegmentPrefix(start, length, constants, &segmentLength)) return false;
-  *hasLook = segmentLength < length;
-  if (!*hasLook) return true;
-  std::uint32_t lookLength = 0;
-  if (!parseWindowLookPrefix(start + segmentLength, length - segmentLength, look, &lookLength)) {
-    return false;
-  }
-  const std::uint32_t optionsStart = segmentLength + lookLength;
-  if (optionsStart == length) return true;
-  return parseSetupOptions(start + optionsStart, length - optionsStart, options);
-}
-
 }  // namespace segment

@@ -12,7 +12,7 @@
 // | | 1 | 1: the promotion row shown, 0: hidden |
 // | | 8 + n | the logo as a byte block (byte_block.h); n = 0: the stub's own logo |
 //
-// The options record (setup_options.h) may follow the logo. Like the
+// Further records may follow the logo (payload_records.h). Like the
 // segment, the records are read where the image holds them and never
 // copied, changed or freed.
 #pragma once
@@ -20,8 +20,6 @@
 #include <cstdint>
 
 #include "segment/byte_block.h"
-#include "segment/constants_segment.h"
-#include "segment/setup_options.h"
 
 namespace segment {
 
@@ -49,15 +47,5 @@ bool parseWindowLook(const std::uint8_t* start, std::uint32_t length, WindowLook
 // where the record ends, after its logo.
 bool parseWindowLookPrefix(const std::uint8_t* start, std::uint32_t length, WindowLook* look,
                            std::uint32_t* recordLength);
-
-// Splits a payload section into the constants segment and, when bytes
-// follow it, the window look record and, when bytes follow that, the
-// options record. False when the segment does not parse or the bytes after
-// it are no window look record, or those after the look no options record;
-// *hasLook says whether there was a look, and *options holds the defaults
-// when there was no options record.
-bool parsePayloadSection(const std::uint8_t* start, std::uint32_t length,
-                         SetupConstants* constants, WindowLook* look, bool* hasLook,
-                         SetupOptions* options);
 
 }  // namespace segment

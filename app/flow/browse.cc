@@ -6,7 +6,7 @@
 // directory kept as for a cancel.
 #include "app/flow/control_properties.h"
 #include "app/flow/flow.h"
-#include "app/window_texts.h"
+#include "app/languages/chosen_language.h"
 #include "segment/constants_segment.h"
 
 namespace app::flow {
@@ -15,9 +15,9 @@ void onBrowseClicked(platform::Platform& platform) {
   using Outcome = platform::FolderChoice::Outcome;
   for (;;) {
     const platform::FolderChoice chosen =
-        platform.browseForFolder(segment::setupConstants().folderDialogTitle);
+        platform.browseForFolder(languages::folderDialogTitle());
     if (chosen.outcome == Outcome::kNameUnusable) {
-      platform.showMessage(texts::messageTitle, texts::unusableFolderText);
+      platform.showMessage(languages::messageTitle().c_str(), languages::words().unusableFolderText);
       continue;
     }
     if (chosen.outcome == Outcome::kChosen && !chosen.path.empty()) {

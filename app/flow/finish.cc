@@ -9,7 +9,7 @@
 #include "app/flow/control_properties.h"
 #include "app/flow/flow.h"
 #include "app/flow/messages.h"
-#include "app/window_texts.h"
+#include "app/languages/chosen_language.h"
 #include "segment/constants_segment.h"
 
 namespace app::flow {
@@ -36,7 +36,10 @@ void onFinishClicked(platform::Platform& platform) {
     const std::string commandLine = "\"" + program + "\"";
     started = platform.runProgram(commandLine.c_str(), false);
   }
-  if (!started) platform.showMessage(texts::messageTitle, notStartedMessage(program, shortcut).c_str());
+  if (!started) {
+    platform.showMessage(languages::messageTitle().c_str(),
+                         notStartedMessage(program, shortcut).c_str());
+  }
 
   // A link put there since the install is left alone: deleting it would
   // delete what it points to under some systems.

@@ -19,7 +19,7 @@
 #include "app/flow/flow.h"
 #include "app/flow/install_size.h"
 #include "app/flow/messages.h"
-#include "app/window_texts.h"
+#include "app/languages/chosen_language.h"
 #include "port/links_on_path.h"
 #include "port/undo_folder.h"
 #include "segment/constants_segment.h"
@@ -43,7 +43,7 @@ void giveUp(platform::Platform& platform, const std::string& message) {
     return;
   }
   showChooseLocationScreen(platform);
-  platform.showMessage(texts::messageTitle, message.c_str());
+  platform.showMessage(languages::messageTitle().c_str(), message.c_str());
 }
 
 // A message when the install directory or a folder on its way (its drive's
@@ -97,7 +97,7 @@ void onInstallClicked(platform::Platform& platform) {
     return;
   }
   if (programFile == platform::ProgramFileCheck::kDamaged) {
-    giveUp(platform, texts::damagedSetupText);  // nothing written
+    giveUp(platform, languages::words().damagedSetupText);  // nothing written
     return;
   }
 

@@ -1,9 +1,11 @@
 #include "app/flow/messages.h"
 
-#include "app/window_texts.h"
+#include "app/languages/chosen_language.h"
 
 namespace app::flow {
 namespace {
+
+using languages::words;
 
 constexpr std::uint64_t kMiB = 1024 * 1024;
 constexpr std::size_t kPathsNamed = 5;  // paths a message lists before "and n more"
@@ -14,50 +16,50 @@ std::string failedStep(const char* step, const std::string& path, const std::str
   if (!reason.empty()) text += reason + "\n";
   text += "\n";
   if (!note.empty()) text += note + "\n\n";
-  return text + texts::chooseAnotherText;
+  return text + words().chooseAnotherText;
 }
 
 }  // namespace
 
 std::string noDirectoryMessage(const std::string& directory) {
-  return failedStep(texts::noDirectoryText, directory, "");
+  return failedStep(words().noDirectoryText, directory, "");
 }
 
 std::string noRoomMessage(const std::string& directory, std::uint64_t needed,
                           std::uint64_t free) {
   const std::uint64_t missing = needed > free ? needed - free : 0;
-  std::string figures = std::string(texts::roomNeededText) +
-                        std::to_string((needed + kMiB - 1) / kMiB) + texts::roomFreeText +
-                        std::to_string(free / kMiB) + texts::roomMissingText +
-                        std::to_string((missing + kMiB - 1) / kMiB) + texts::roomEndText;
-  return failedStep(texts::noRoomText, directory, figures);
+  std::string figures = std::string(words().roomNeededText) +
+                        std::to_string((needed + kMiB - 1) / kMiB) + words().roomFreeText +
+                        std::to_string(free / kMiB) + words().roomMissingText +
+                        std::to_string((missing + kMiB - 1) / kMiB) + words().roomEndText;
+  return failedStep(words().noRoomText, directory, figures);
 }
 
 std::string undoNote(const std::vector<std::string>& notRestored) {
-  if (notRestored.empty()) return texts::nothingChangedText;
-  std::string text = texts::notRestoredText;
+  if (notRestored.empty()) return words().nothingChangedText;
+  std::string text = words().notRestoredText;
   for (std::size_t i = 0; i < notRestored.size() && i < kPathsNamed; ++i) {
     text += "\n" + notRestored[i];
   }
   if (notRestored.size() > kPathsNamed) {
-    text += std::string("\n") + texts::moreNotRestoredText +
-            std::to_string(notRestored.size() - kPathsNamed) + texts::moreEndText;
+    text += std::string("\n") + words().moreNotRestoredText +
+            std::to_string(notRestored.size() - kPathsNamed) + words().moreEndText;
   }
   return text;
 }
 
 std::string linkMessage(const std::string& link, const std::string& note) {
-  return failedStep(texts::linkText, link, texts::linkHintText, note);
+  return failedStep(words().linkText, link, words().linkHintText, note);
 }
 
 std::string writeFailedMessage(const std::string& archiveFile, const std::string& reason,
                                const std::string& note) {
-  return failedStep(texts::writeFailedText, archiveFile, reason, note);
+  return failedStep(words().writeFailedText, archiveFile, reason, note);
 }
 
 std::string unpackFailedMessage(const std::string& archiveFile, const std::string& reason,
                                 const std::string& note) {
-  return failedStep(texts::unpackFailedText, archiveFile, reason, note);
+  return failedStep(words().unpackFailedText, archiveFile, reason, note);
 }
 
 std::string beginFailedMessage(const platform::InstallBegin& begun) {
@@ -66,27 +68,27 @@ std::string beginFailedMessage(const platform::InstallBegin& begun) {
     case platform::BeginFailure::kLinkInTheWay:
       return linkMessage(begun.path, note);
     case platform::BeginFailure::kLeftoverNotCleared:
-      return failedStep(texts::leftoverText, begun.path, begun.reason, note);
+      return failedStep(words().leftoverText, begun.path, begun.reason, note);
     case platform::BeginFailure::kUndoFolderNotMade:
-      return failedStep(texts::undoFolderText, begun.path, begun.reason, note);
+      return failedStep(words().undoFolderText, begun.path, begun.reason, note);
     case platform::BeginFailure::kNotMovedAside:
-      return failedStep(texts::replaceFailedText, begun.path, begun.reason, note);
+      return failedStep(words().replaceFailedText, begun.path, begun.reason, note);
     case platform::BeginFailure::kProductNamesUndoFolder:
     case platform::BeginFailure::kNone:
       break;
   }
-  return failedStep(texts::damagedSetupText, begun.path, begun.reason, note);
+  return failedStep(words().damagedSetupText, begun.path, begun.reason, note);
 }
 
 std::string commitFailedMessage(const std::string& undoFolder, const std::string& note) {
-  return failedStep(texts::commitFailedText, undoFolder, "", note);
+  return failedStep(words().commitFailedText, undoFolder, "", note);
 }
 
 std::string notStartedMessage(const std::string& program,
                               const std::optional<std::string>& shortcut) {
-  std::string text = std::string(texts::notStartedText) + "\n" + program + "\n\n";
-  if (shortcut) return text + texts::shortcutIsText + "\n" + *shortcut;
-  return text + texts::noShortcutText;
+  std::string text = std::string(words().notStartedText) + "\n" + program + "\n\n";
+  if (shortcut) return text + words().shortcutIsText + "\n" + *shortcut;
+  return text + words().noShortcutText;
 }
 
 }  // namespace app::flow

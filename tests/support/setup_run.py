@@ -29,12 +29,12 @@ from pathlib import Path
 
 from screen_pictures import JPEG_TOLERANCE, decoded, largest_difference, region
 from window_report import Report, read_report, window_table
-from window_texts import window_text
+from window_texts import message_title, window_text
 from wine_harness import IMPORT, TOP, HarnessError, Session, poll_until
 
 PROGRAM = "BrisolanSetup.exe"
 ASSETS = TOP / "app" / "assets"  # the pictures the program carries
-MESSAGE_TITLE = window_text("messageTitle")
+MESSAGE_TITLE = message_title()
 PRODUCT_TITLE = "Brisolan"  # the window of the sample product's Bin\\Kelvoro.exe
 
 PREFERRED = "D:\\Brisolan"

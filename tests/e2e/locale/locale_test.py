@@ -21,7 +21,6 @@ install run to the end checks:
 The Chinese run saves its screens under BRISOLAN_LOCALE_SCREENS/zh_CN.UTF-8
 for the others (ctest fixture chinese_screens); every run saves its own."""
 import os
-import re
 import shutil
 import subprocess
 import tempfile
@@ -32,6 +31,7 @@ from pathlib import Path
 import wine_harness
 from setup_run import FALLBACK, PROGRAM, PRODUCT_TITLE, SetupRun, tree_differences, window_shot
 from window_report import window_table
+from window_texts import window_text
 from wine_harness import CONVERT, E2ETest
 
 LOCALE = os.environ.get("BRISOLAN_WINE_LOCALE", "zh_CN.UTF-8")
@@ -39,7 +39,6 @@ CHINESE = "zh_CN.UTF-8"
 CODE_PAGES = {"zh_CN.UTF-8": 936, "en_US.UTF-8": 1252, "ja_JP.UTF-8": 932}
 ARCHIVE = Path(os.environ.get("BRISOLAN_PRODUCT_ARCHIVE", "build/win32/maker/sample-product.zip"))
 SCREENS = Path(os.environ.get("BRISOLAN_LOCALE_SCREENS", "build/win32/locale-screens"))
-WINDOW_TEXTS = Path(__file__).resolve().parents[3] / "app" / "window_texts.txt"
 SCREEN_NAMES = ("choose-location", "installing", "finished")
 HOST_SETUPKIT = Path(os.environ.get("BRISOLAN_HOST_SETUPKIT", "build/win32/host-tools/bin/setupkit"))
 
@@ -49,11 +48,6 @@ HOST_SETUPKIT = Path(os.environ.get("BRISOLAN_HOST_SETUPKIT", "build/win32/host-
 HANGUL = "한글"
 TO_HANGUL = ("End",)
 OWN_FOLDER = "내 다운로드"  # where the setup program is started from
-
-
-def window_text(name: str) -> str:
-    match = re.search(r'^%s\s+"(.*)"\s*$' % name, WINDOW_TEXTS.read_text(encoding="utf-8"), re.M)
-    return match.group(1)
 
 
 # ---- ink: where a caption put colour ------------------------------------------------------

@@ -11,6 +11,7 @@
 #include <span>
 
 #include "app/flow/flow.h"
+#include "app/languages/word_sets.h"
 #include "platform/kinds.h"
 #include "platform/validate.h"
 #include "platform/window_state.h"
@@ -144,13 +145,15 @@ TEST(SetupWindowDefinition, EventsReachTheFlowsHandlers) {
 }
 
 // The maker's look replaces the captions, the links' addresses and the
-// logo, and hides the promotion row; every other control is as stored.
-TEST(SetupWindowDefinition, TheMakersLookReplacesCaptionsAddressesLogoAndRow) {
+// logo, and hides the promotion row; the chosen words name the browse
+// button and the window takes its title; every other control is as stored.
+TEST(SetupWindowDefinition, TheMakersLookAndWordsReplaceCaptionsAddressesLogoAndRow) {
   static const std::uint8_t kLogo[] = {0x89, 'P', 'N', 'G', 1, 2, 3};
   const segment::WindowLook look{"  Atlas", "Atlas 2", "Go:", "Home", "https://atlas.example/",
                                  "Help", "", false,
                                  {kLogo, static_cast<std::int32_t>(sizeof kLogo), kLogo}};
-  const WindowDefinition& window = setupWindowWith(look);
+  const languages::Words& english = languages::kWordSets[1];
+  const WindowDefinition& window = setupWindowWith({&english, &look, "Atlas Setup"});
   Validation result = validateDefinition(window);
   ASSERT_TRUE(result.valid) << result.problem;
   ASSERT_EQ(window.controls.size(), setupWindow().controls.size());
@@ -167,6 +170,8 @@ TEST(SetupWindowDefinition, TheMakersLookReplacesCaptionsAddressesLogoAndRow) {
   EXPECT_EQ(text(kPromoLink1, link_property::kWebAddress), "https://atlas.example/");
   EXPECT_EQ(text(kPromoLink2, link_property::kCaption), "Help");
   EXPECT_EQ(text(kPromoLink2, link_property::kWebAddress), "");
+  EXPECT_EQ(text(kBrowseButton, superbtn_property::kCaption), "Browse");
+  EXPECT_STREQ(findSetting(window.settings, window_property::kTitle)->text, "Atlas Setup");
   for (std::size_t i = 0; i < window.controls.size(); ++i) {
     const ControlDefinition& control = window.controls[i];
     const ControlDefinition& stored = setupWindow().controls[i];
@@ -178,7 +183,8 @@ TEST(SetupWindowDefinition, TheMakersLookReplacesCaptionsAddressesLogoAndRow) {
       const Setting* picture = findSetting(control.settings, picbox_property::kPicture);
       EXPECT_EQ(picture->bytes.data(), kLogo);
       EXPECT_EQ(picture->bytes.size(), sizeof kLogo);
-    } else if (!promo && control.controlId != kTitleLabel && control.controlId != kHintLabel) {
+    } else if (!promo && control.controlId != kTitleLabel && control.controlId != kHintLabel &&
+               control.controlId != kBrowseButton) {
       EXPECT_EQ(control.settings.data(), stored.settings.data()) << "settings of its own";
     }
   }

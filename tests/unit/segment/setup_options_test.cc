@@ -9,7 +9,7 @@
 
 #include "maker/product_file/product_payload.h"
 #include "maker/program_image/segment_builder.h"
-#include "segment/window_look.h"
+#include "segment/payload_records.h"
 
 namespace {
 
@@ -35,15 +35,12 @@ std::string payloadSection(const std::string& options) {
 TEST(SetupOptions, DefaultsWriteNoRecordSoTheSectionKeepsItsBytes) {
   EXPECT_EQ(segment::setupOptionsRecord(SetupOptions{}), "");
   const std::string section = payloadSection("");
-  segment::SetupConstants constants{};
-  segment::WindowLook look{};
-  bool hasLook = false;
-  SetupOptions options{true, InstallScope::kUser};
-  ASSERT_TRUE(segment::parsePayloadSection(bytesOf(section), sizeOf(section), &constants, &look,
-                                           &hasLook, &options));
-  EXPECT_TRUE(hasLook);
-  EXPECT_FALSE(options.unattended) << "no record: the defaults";
-  EXPECT_EQ(options.scope, InstallScope::kMachine);
+  segment::PayloadSection payload;
+  payload.options = {true, InstallScope::kUser};
+  ASSERT_TRUE(segment::parsePayloadSection(bytesOf(section), sizeOf(section), &payload));
+  EXPECT_TRUE(payload.hasLook);
+  EXPECT_FALSE(payload.options.unattended) << "no record: the defaults";
+  EXPECT_EQ(payload.options.scope, InstallScope::kMachine);
 }
 
 TEST(SetupOptions, EachSetOfOptionsReadsBackAfterTheLook) {
@@ -54,13 +51,10 @@ TEST(SetupOptions, EachSetOfOptionsReadsBackAfterTheLook) {
     const std::string record = segment::setupOptionsRecord(written);
     ASSERT_FALSE(record.empty());
     const std::string section = payloadSection(record);
-    segment::SetupConstants constants{};
-    segment::WindowLook look{};
-    bool hasLook = false;
-    SetupOptions read{};
-    ASSERT_TRUE(segment::parsePayloadSection(bytesOf(section), sizeOf(section), &constants, &look,
-                                             &hasLook, &read))
-        << record;
+    segment::PayloadSection payload;
+    ASSERT_TRUE(segment::parsePayloadSection(bytesOf(section), sizeOf(section), &payload)) << record;
+    const SetupOptions& read = payload.options;
+    const segment::WindowLook& look = payload.look;
     EXPECT_EQ(read.unattended, written.unattended) << record;
     EXPECT_EQ(read.scope, written.scope) << record;
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(look.logo.bytes), 9),
@@ -91,11 +85,8 @@ TEST(SetupOptions, RefusesRecordsThatDoNotAddUp) {
     SetupOptions options{};
     EXPECT_FALSE(segment::parseSetupOptions(bytesOf(c.record), sizeOf(c.record), &options)) << c.label;
     const std::string section = payloadSection(c.record);
-    segment::SetupConstants constants{};
-    segment::WindowLook look{};
-    bool hasLook = false;
-    EXPECT_FALSE(segment::parsePayloadSection(bytesOf(section), sizeOf(section), &constants, &look,
-                                              &hasLook, &options))
+    segment::PayloadSection payload;
+    EXPECT_FALSE(segment::parsePayloadSection(bytesOf(section), sizeOf(section), &payload))
         << "in the section: " << c.label;
   }
 }

@@ -8,6 +8,7 @@
 
 #include "maker/product_file/product_payload.h"
 #include "maker/program_image/segment_builder.h"
+#include "segment/payload_records.h"
 
 namespace {
 
@@ -31,16 +32,16 @@ TEST(WindowLook, FollowsTheSegmentInThePayloadSectionAndReadsBack) {
   const std::string segmentOnly = section;
   section += maker::windowLookRecord(atlas());
 
-  segment::SetupConstants constants{};
-  segment::WindowLook look{};
-  bool hasLook = true;
-  segment::SetupOptions options{};
+  segment::PayloadSection payload;
   ASSERT_TRUE(segment::parsePayloadSection(bytesOf(segmentOnly), static_cast<std::uint32_t>(segmentOnly.size()),
-                                           &constants, &look, &hasLook, &options));
-  EXPECT_FALSE(hasLook) << "a segment alone carries no look";
+                                           &payload));
+  EXPECT_FALSE(payload.hasLook) << "a segment alone carries no look";
   ASSERT_TRUE(segment::parsePayloadSection(bytesOf(section), static_cast<std::uint32_t>(section.size()),
-                                           &constants, &look, &hasLook, &options));
-  ASSERT_TRUE(hasLook);
+                                           &payload));
+  ASSERT_TRUE(payload.hasLook);
+  EXPECT_FALSE(payload.hasLanguages);
+  const segment::SetupConstants& constants = payload.constants;
+  const segment::WindowLook& look = payload.look;
   EXPECT_EQ(constants.archive.count, static_cast<std::int32_t>(archive.size()));
   EXPECT_EQ(constants.progressStep, 5.0);
   EXPECT_STREQ(look.title, "  Atlas");
@@ -50,8 +51,9 @@ TEST(WindowLook, FollowsTheSegmentInThePayloadSectionAndReadsBack) {
   EXPECT_FALSE(look.promoShown);
   EXPECT_EQ(std::string(reinterpret_cast<const char*>(look.logo.bytes), static_cast<std::size_t>(look.logo.count)),
             atlas().logo);
+  segment::SetupConstants alone{};
   EXPECT_FALSE(segment::parseConstantsSegment(bytesOf(section), static_cast<std::uint32_t>(section.size()),
-                                              &constants))
+                                              &alone))
       << "the segment alone still has no bytes after its double";
 }
 

@@ -8,7 +8,7 @@
 
 #include "app/flow/flow.h"
 #include "app/setup_window.h"
-#include "app/window_texts.h"
+#include "app/languages/chosen_language.h"
 #include "fake_platform.h"
 #include "platform/kinds.h"
 
@@ -110,8 +110,8 @@ TEST(BrowseHandlerWithFakePlatform, AFolderNameTheProgramCannotUseIsRefusedAndTh
   // Once refused and then cancelled: the install directory stays; refused,
   // then a usable folder: that one is taken.
   const std::string title = std::string("browseForFolder ") + kDialogTitle;
-  const std::string message = std::string("showMessage ") + texts::messageTitle + ": " +
-                              texts::unusableFolderText;
+  const std::string message = std::string("showMessage ") + languages::messageTitle() + ": " +
+                              languages::words().unusableFolderText;
   struct Case {
     std::optional<std::string> second;
     std::string directory;

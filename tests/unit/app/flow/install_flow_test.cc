@@ -12,7 +12,7 @@
 #include "app/flow/flow.h"
 #include "app/flow/install_size.h"
 #include "app/setup_window.h"
-#include "app/window_texts.h"
+#include "app/languages/chosen_language.h"
 #include "fake_platform.h"
 #include "platform/kinds.h"
 #include "segment/constants_segment.h"
@@ -117,7 +117,7 @@ TEST(InstallHandlerWithFakePlatform, AFailedStepIsReportedAndLeadsBackToChoosing
   const std::string begin = "beginInstall " + d + "\\ " + archive;
   const std::string toArchive = "writeToFile " + archive;
   const std::string unpack = "extractArchive " + archive + " -> " + d + "\\";
-  const std::string undone = texts::nothingChangedText;
+  const std::string undone = languages::words().nothingChangedText;
   struct Case {
     const char* label;
     void (*arrange)(FakePlatform&);
@@ -128,58 +128,58 @@ TEST(InstallHandlerWithFakePlatform, AFailedStepIsReportedAndLeadsBackToChoosing
       {"the install directory is gone",
        [](FakePlatform& m) { m.window().set(kPathLabel, kCaption, platform::Value::ofText("D:\\Gone")); },
        {"pathExists D:\\Gone"},
-       {texts::noDirectoryText, "D:\\Gone"}},
+       {languages::words().noDirectoryText, "D:\\Gone"}},
       {"the drive is short of room",
        [](FakePlatform& m) { m.script.freeBytes = 3u << 20; },
        {"pathExists " + d, "freeSpace " + d},
-       {texts::noRoomText, d, " MB\xa3\xac\xbf\xc9\xd3\xc3 3 MB"}},  // " MB，可用 3 MB"
+       {languages::words().noRoomText, d, " MB\xa3\xac\xbf\xc9\xd3\xc3 3 MB"}},  // " MB，可用 3 MB"
       {"a file to be replaced is in use: begin undid itself",
        [](FakePlatform& m) {
          m.script.begin = {platform::BeginFailure::kNotMovedAside, "D:\\Brisolan\\Bin\\a.dll", 32,
                            "In use.", {}};
        },
        {"pathExists " + d, "freeSpace " + d, begin},
-       {texts::replaceFailedText, "D:\\Brisolan\\Bin\\a.dll", "In use.", undone}},
+       {languages::words().replaceFailedText, "D:\\Brisolan\\Bin\\a.dll", "In use.", undone}},
       {"an ended install's leftovers cannot be put back",
        [](FakePlatform& m) {
          m.script.begin = {platform::BeginFailure::kLeftoverNotCleared, "D:\\Brisolan\\a.txt", 5,
                            "Access denied.", {}};
        },
        {"pathExists " + d, "freeSpace " + d, begin},
-       {texts::leftoverText, "D:\\Brisolan\\a.txt", "Access denied.", undone}},
+       {languages::words().leftoverText, "D:\\Brisolan\\a.txt", "Access denied.", undone}},
       {"the archive file cannot be created",
        [](FakePlatform& m) { m.script.write = {false, false, "Access denied."}; },
        {"pathExists " + d, "freeSpace " + d, begin, toArchive, "rollBackInstall"},
-       {texts::writeFailedText, archive, "Access denied.", undone}},
+       {languages::words().writeFailedText, archive, "Access denied.", undone}},
       {"the write stops part way",
        [](FakePlatform& m) { m.script.write = {false, true, "The disk is full."}; },
        {"pathExists " + d, "freeSpace " + d, begin, toArchive, "rollBackInstall"},
-       {texts::writeFailedText, archive, "The disk is full.", undone}},
+       {languages::words().writeFailedText, archive, "The disk is full.", undone}},
       {"the unpacking fails",
        [](FakePlatform& m) { m.script.extract = {0, "CRC (ARC_STREAM_FAILED)", ""}; },
        {"pathExists " + d, "freeSpace " + d, begin, toArchive, unpack, "rollBackInstall"},
-       {texts::unpackFailedText, archive, "CRC (ARC_STREAM_FAILED)", undone}},
+       {languages::words().unpackFailedText, archive, "CRC (ARC_STREAM_FAILED)", undone}},
       {"the unpacking refuses its inputs",
        [](FakePlatform& m) { m.script.extract = {-1, "", ""}; },
        {"pathExists " + d, "freeSpace " + d, begin, toArchive, unpack, "rollBackInstall"},
-       {texts::unpackFailedText, archive, undone}},
+       {languages::words().unpackFailedText, archive, undone}},
       {"the unpacking meets a link inside the install directory: the message names it",
        [](FakePlatform& m) { m.script.extract = {0, "", "D:\\Brisolan\\Data"}; },
        {"pathExists " + d, "freeSpace " + d, begin, toArchive, unpack, "rollBackInstall"},
-       {texts::linkText, "D:\\Brisolan\\Data", texts::linkHintText, undone}},
+       {languages::words().linkText, "D:\\Brisolan\\Data", languages::words().linkHintText, undone}},
       {"the rollback cannot put everything back: the message names what and how much more",
        [](FakePlatform& m) {
          m.script.extract = {0, "Disk full.", ""};
          for (int i = 1; i <= 7; ++i) m.script.notRestored.push_back("D:\\Brisolan\\f" + std::to_string(i));
        },
        {"pathExists " + d, "freeSpace " + d, begin, toArchive, unpack, "rollBackInstall"},
-       {texts::notRestoredText + std::string("\nD:\\Brisolan\\f1\n"), "D:\\Brisolan\\f5\n",
-        std::string(texts::moreNotRestoredText) + "2" + texts::moreEndText}},
+       {languages::words().notRestoredText + std::string("\nD:\\Brisolan\\f1\n"), "D:\\Brisolan\\f5\n",
+        std::string(languages::words().moreNotRestoredText) + "2" + languages::words().moreEndText}},
       {"the commit cannot be made: the install is rolled back",
        [](FakePlatform& m) { m.script.commits = false; },
        {"pathExists " + d, "freeSpace " + d, begin, toArchive, unpack, "commitInstall",
         "rollBackInstall"},
-       {texts::commitFailedText, d + "\\Setup.undo", undone}},
+       {languages::words().commitFailedText, d + "\\Setup.undo", undone}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
@@ -193,7 +193,7 @@ TEST(InstallHandlerWithFakePlatform, AFailedStepIsReportedAndLeadsBackToChoosing
     log.pop_back();
     const std::string chosen = machine.window().get(kPathLabel, kCaption)->asText();
     EXPECT_EQ(log, kInstallingScreen + linkChecks(chosen) + c.steps + kChooseLocationAgain);
-    EXPECT_EQ(message.rfind(std::string("showMessage ") + texts::messageTitle + ": ", 0), 0u) << message;
+    EXPECT_EQ(message.rfind(std::string("showMessage ") + languages::messageTitle() + ": ", 0), 0u) << message;
     for (const std::string& part : c.messageHolds) EXPECT_NE(message.find(part), std::string::npos) << part;
     EXPECT_EQ(message.find("f6"), std::string::npos) << "more than five paths named";
     EXPECT_FALSE(shown(machine, kFinishButton));
@@ -223,9 +223,9 @@ TEST(InstallHandlerWithFakePlatform, ALinkOnTheWayIsRefusedBeforeAnythingIsWritt
     chooseDirectory(machine, c.directory);
     machine.addLink(c.link);
     flow::onInstallClicked(machine);
-    const std::string message = std::string("showMessage ") + texts::messageTitle + ": " +
-                                texts::linkText + "\n" + c.link + "\n" + texts::linkHintText +
-                                "\n\n" + texts::chooseAnotherText;
+    const std::string message = std::string("showMessage ") + languages::messageTitle() + ": " +
+                                languages::words().linkText + "\n" + c.link + "\n" + languages::words().linkHintText +
+                                "\n\n" + languages::words().chooseAnotherText;
     EXPECT_EQ(machine.log(), kInstallingScreen + c.checks + kChooseLocationAgain + Log{message});
     EXPECT_FALSE(machine.exitCode());
   }
@@ -236,7 +236,7 @@ TEST(InstallHandlerWithFakePlatform, ADamagedSetupFileIsReportedAndNothingIsTouc
   chooseDirectory(machine, "D:\\Brisolan");
   machine.script.programFile = platform::ProgramFileCheck::kDamaged;
   flow::onInstallClicked(machine);
-  const Log message = {std::string("showMessage ") + texts::messageTitle + ": " + texts::damagedSetupText};
+  const Log message = {std::string("showMessage ") + languages::messageTitle() + ": " + languages::words().damagedSetupText};
   EXPECT_EQ(machine.log(), kInstallingScreen + kChooseLocationAgain + message);
   EXPECT_FALSE(machine.exitCode());
 }
@@ -273,7 +273,7 @@ TEST(InstallHandlerWithFakePlatform, ShortRoomSaysHowMuchIsMissing) {
   const std::uint64_t needed = flow::bytesNeededToInstall(segment::setupConstants().archive);
   machine.script.freeBytes = needed - (5u << 20) - 1;  // 5 MiB and a byte short: 6 MB missing
   flow::onInstallClicked(machine);
-  const std::string missing = std::string(texts::roomMissingText) + "6" + texts::roomEndText;
+  const std::string missing = std::string(languages::words().roomMissingText) + "6" + languages::words().roomEndText;
   EXPECT_NE(machine.log().back().find(missing), std::string::npos) << machine.log().back();
 }
 
@@ -301,7 +301,7 @@ TEST(InstallHandlerWithFakePlatform, ExactlyEnoughRoomOrAnUnknownFreeSpaceLetsTh
         std::find(log.begin(), log.end(), "writeToFile " + d + "\\Setup.zip") != log.end();
     EXPECT_EQ(written, !c.refused);
     EXPECT_EQ(shown(machine, kFinishButton), !c.refused);
-    EXPECT_EQ(log.back().find(texts::noRoomText) != std::string::npos, c.refused) << log.back();
+    EXPECT_EQ(log.back().find(languages::words().noRoomText) != std::string::npos, c.refused) << log.back();
   }
 }
 
@@ -396,13 +396,13 @@ TEST(FinishHandlerWithFakePlatform, ShortcutProgramArchiveAndEndInThatOrder) {
       {"the program cannot start: the message says where it and its shortcut are",
        [](FakePlatform& m) { m.script.programStarts = false; },
        {"getSpecialFolder 3", shortcut, "runProgram \"" + program + "\"",
-        std::string("showMessage ") + texts::messageTitle + ": " + texts::notStartedText + "\n" +
-            program + "\n\n" + texts::shortcutIsText + "\n" + lnk}},
+        std::string("showMessage ") + languages::messageTitle() + ": " + languages::words().notStartedText + "\n" +
+            program + "\n\n" + languages::words().shortcutIsText + "\n" + lnk}},
       {"neither shortcut nor program: the message says there is no shortcut",
        [](FakePlatform& m) { m.script.programStarts = false; m.script.shortcutSaved = false; m.script.elevated = true; },
        {"getSpecialFolder 3", shortcut, "runProgramAsUser " + program,
-        std::string("showMessage ") + texts::messageTitle + ": " + texts::notStartedText + "\n" +
-            program + "\n\n" + texts::noShortcutText}},
+        std::string("showMessage ") + languages::messageTitle() + ": " + languages::words().notStartedText + "\n" +
+            program + "\n\n" + languages::words().noShortcutText}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
