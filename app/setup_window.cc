@@ -10,6 +10,7 @@
 #include "app/pictures/embedded_pictures.h"
 #include "app/window_texts.h"
 #include "platform/kinds.h"
+#include "text_fit/text_places.h"
 
 namespace app {
 namespace {
@@ -54,9 +55,10 @@ constexpr Setting kWindowSettings[] = {
 // ---- Labels ----------------------------------------------------------------------------------
 
 namespace lp = label_property;
-// Everything the four labels share; caption, colours and alignment vary.
-constexpr std::array<Setting, 21> labelSettings(const char* caption, Colour text, Colour background,
-                                                std::int32_t horizontalAlignment) {
+// Everything the four labels share; caption, colours, alignment and
+// whether the caption is fitted (the maker's texts) or cut (the path) vary.
+constexpr std::array<Setting, 22> labelSettings(const char* caption, Colour text, Colour background,
+                                                std::int32_t horizontalAlignment, bool fit) {
   return {
       textSetting(lp::kCaption, caption),
       integerSetting(lp::kTextEffect, 0),
@@ -79,13 +81,14 @@ constexpr std::array<Setting, 21> labelSettings(const char* caption, Colour text
       integerSetting(lp::kVerticalAlignment, 1),
       textSetting(lp::kDataSource, ""),
       textSetting(lp::kDataColumn, ""),
+      logicalSetting(lp::kFitCaption, fit),
   };
 }
 
-constexpr auto kTitleLabelSettings = labelSettings(texts::titleCaption, kWhite, kDark, 0);
-constexpr auto kPromoLabelSettings = labelSettings(texts::promoCaption, kWhite, kDark, 0);
-constexpr auto kPathLabelSettings = labelSettings("", kBlack, kWhite, 0);
-constexpr auto kHintLabelSettings = labelSettings(texts::hintCaption, kWhite, kDark, 1);
+constexpr auto kTitleLabelSettings = labelSettings(texts::titleCaption, kWhite, kDark, 0, true);
+constexpr auto kPromoLabelSettings = labelSettings(texts::promoCaption, kWhite, kDark, 0, true);
+constexpr auto kPathLabelSettings = labelSettings("", kBlack, kWhite, 0, false);
+constexpr auto kHintLabelSettings = labelSettings(texts::hintCaption, kWhite, kDark, 1, true);
 
 // ---- Links -----------------------------------------------------------------------------------
 
@@ -111,9 +114,13 @@ constexpr auto kPromoLink2Settings = linkSettings(texts::promoLink2Caption, rgb(
 // ---- Picture buttons -------------------------------------------------------------------------
 
 namespace pb = picbtn_property;
-// Push buttons with no pressed or disabled picture and no transparent colour.
-constexpr std::array<Setting, 7> picButtonSettings(std::span<const std::uint8_t> normal,
-                                                   std::span<const std::uint8_t> hover) {
+// Push buttons with no pressed or disabled picture and no transparent colour;
+// the install and finish buttons' captions are drawn over their pictures in
+// white, at their places' sizes.
+constexpr std::array<Setting, 10> picButtonSettings(std::span<const std::uint8_t> normal,
+                                                    std::span<const std::uint8_t> hover,
+                                                    const char* caption = "",
+                                                    std::int32_t captionSize = 0) {
   return {
       integerSetting(pb::kButtonType, 0),
       logicalSetting(pb::kChecked, false),
@@ -122,13 +129,23 @@ constexpr std::array<Setting, 7> picButtonSettings(std::span<const std::uint8_t>
       bytesSetting(pb::kPressedPicture, {}),
       bytesSetting(pb::kDisabledPicture, {}),
       colourSetting(pb::kTransparentColour, kDefaultColour),
+      textSetting(pb::kCaption, caption),
+      colourSetting(pb::kCaptionColour, kWhite),
+      integerSetting(pb::kCaptionSize, captionSize),
   };
 }
 
+using text_fit::placeSize;
+using text_fit::TextPlace;
+constexpr const languages::Words& kOwnWords = languages::kWordSets[0];
+
 // The pictures are stored whole in the program's read-only data.
-constexpr auto kFinishButtonSettings = picButtonSettings(pictures::kFinishPicture, {});
+constexpr auto kFinishButtonSettings =
+    picButtonSettings(pictures::kFinishPicture, {}, kOwnWords.finishCaption,
+                      placeSize(TextPlace::kFinishButton).textSize);
 constexpr auto kInstallButtonSettings =
-    picButtonSettings(pictures::kInstallPicture, pictures::kInstallHoverPicture);
+    picButtonSettings(pictures::kInstallPicture, pictures::kInstallHoverPicture,
+                      kOwnWords.installCaption, placeSize(TextPlace::kInstallButton).textSize);
 constexpr auto kCloseButtonSettings =
     picButtonSettings(pictures::kClosePicture, pictures::kCloseHoverPicture);
 
@@ -171,7 +188,7 @@ constexpr Setting kBrowseButtonSettings[] = {
     bytesSetting(sb::kPicDisabled, {}),
     colourSetting(sb::kTransColorDisabled, kDefaultColour),
     bytesSetting(sb::kFont, {}),
-    textSetting(sb::kCaption, languages::kWordSets[0].browseCaption),
+    textSetting(sb::kCaption, kOwnWords.browseCaption),
     logicalSetting(sb::kDefaultColor, false),
     colourSetting(sb::kFgColorOut, kBlack),
     colourSetting(sb::kBkColorOut, rgb(0, 136, 255)),
@@ -189,17 +206,23 @@ constexpr Setting kBrowseButtonSettings[] = {
 // ---- The controls, in stored order -----------------------------------------------------------
 
 constexpr std::uint32_t W = kSetupWindowElement;
+
+// A control at (left, top) as large as its text's place.
+constexpr Rect at(std::int32_t left, std::int32_t top, TextPlace place) {
+  return {left, top, placeSize(place).width, placeSize(place).height};
+}
+
 constexpr ControlDefinition kControls[] = {
     // stored name, identifier, kind, id, geometry, parent, visible, tab stop, tab order, settings
-    {texts::titleLabelName, "titleLabel", Kind::kLabel, kTitleLabel, {0, 0, 192, 24}, W,
+    {texts::titleLabelName, "titleLabel", Kind::kLabel, kTitleLabel, at(0, 0, TextPlace::kTitle), W,
      true, false, 0, kTitleLabelSettings},
-    {texts::promoLink2Name, "promoLink2", Kind::kHyperLinker, kPromoLink2, {304, 235, 88, 24}, W,
+    {texts::promoLink2Name, "promoLink2", Kind::kHyperLinker, kPromoLink2, at(304, 235, TextPlace::kPromoLink2), W,
      true, false, 0, kPromoLink2Settings},
-    {texts::promoLink1Name, "promoLink1", Kind::kHyperLinker, kPromoLink1, {216, 235, 80, 24}, W,
+    {texts::promoLink1Name, "promoLink1", Kind::kHyperLinker, kPromoLink1, at(216, 235, TextPlace::kPromoLink1), W,
      true, false, 0, kPromoLink1Settings},
-    {texts::promoLabelName, "promoLabel", Kind::kLabel, kPromoLabel, {144, 235, 80, 24}, W,
+    {texts::promoLabelName, "promoLabel", Kind::kLabel, kPromoLabel, at(144, 235, TextPlace::kPromoLabel), W,
      true, false, 0, kPromoLabelSettings},
-    {texts::finishButtonName, "finishButton", Kind::kPicBtn, kFinishButton, {160, 144, 220, 80}, W,
+    {texts::finishButtonName, "finishButton", Kind::kPicBtn, kFinishButton, at(160, 144, TextPlace::kFinishButton), W,
      false, false, 0, kFinishButtonSettings},
     {texts::progressFrameName, "progressFrame", Kind::kPicBox, kProgressFrame, {13, 184, 508, 24}, W,
      false, false, 0, kProgressFrameSettings},
@@ -207,13 +230,13 @@ constexpr ControlDefinition kControls[] = {
      kProgressFrame, true, false, 0, kProgressBarSettings},
     {texts::zipComponentName, "zipComponent", Kind::kZip, kZipComponent, {504, 72, 26, 26}, W,
      false, false, 0, {}},
-    {texts::browseButtonName, "browseButton", Kind::kSuperBtn, kBrowseButton, {409, 144, 64, 24}, W,
+    {texts::browseButtonName, "browseButton", Kind::kSuperBtn, kBrowseButton, at(409, 144, TextPlace::kBrowseButton), W,
      true, true, 0, kBrowseButtonSettings},
-    {texts::installButtonName, "installButton", Kind::kPicBtn, kInstallButton, {142, 181, 250, 50}, W,
+    {texts::installButtonName, "installButton", Kind::kPicBtn, kInstallButton, at(142, 181, TextPlace::kInstallButton), W,
      true, false, 0, kInstallButtonSettings},
     {texts::pathLabelName, "pathLabel", Kind::kLabel, kPathLabel, {64, 144, 344, 24}, W,
      true, false, 0, kPathLabelSettings},
-    {texts::hintLabelName, "hintLabel", Kind::kLabel, kHintLabel, {116, 104, 303, 24}, W,
+    {texts::hintLabelName, "hintLabel", Kind::kLabel, kHintLabel, at(116, 104, TextPlace::kHint), W,
      true, false, 0, kHintLabelSettings},
     {texts::logoPictureName, "logoPicture", Kind::kPicBox, kLogoPicture, {116, 40, 303, 72}, W,
      true, false, 0, kLogoPictureSettings},
@@ -247,6 +270,8 @@ struct LookedWindow {
   std::array<Setting, kPromoLink2Settings.size()> link2 = kPromoLink2Settings;
   std::array<Setting, kLogoPictureSettings.size()> logo = kLogoPictureSettings;
   std::array<Setting, std::size(kBrowseButtonSettings)> browse = std::to_array(kBrowseButtonSettings);
+  std::array<Setting, kInstallButtonSettings.size()> install = kInstallButtonSettings;
+  std::array<Setting, kFinishButtonSettings.size()> finish = kFinishButtonSettings;
   std::array<Setting, std::size(kWindowSettings)> settings = std::to_array(kWindowSettings);
   std::array<ControlDefinition, std::size(kControls)> controls{};
   WindowDefinition window = kSetupWindow;
@@ -261,10 +286,14 @@ void setText(std::span<Setting> settings, std::int32_t number, const char* text)
 // The chosen words and title, which every window has.
 void wordsInto(const WindowLanguage& language, LookedWindow* w) {
   setText(w->browse, sb::kCaption, language.words->browseCaption);
+  setText(w->install, pb::kCaption, language.words->installCaption);
+  setText(w->finish, pb::kCaption, language.words->finishCaption);
   if (language.windowTitle != nullptr) setText(w->settings, wp::kTitle, language.windowTitle);
   for (std::size_t i = 0; i < std::size(kControls); ++i) {
     ControlDefinition control = kControls[i];
     if (control.controlId == kBrowseButton) control.settings = w->browse;
+    if (control.controlId == kInstallButton) control.settings = w->install;
+    if (control.controlId == kFinishButton) control.settings = w->finish;
     w->controls[i] = control;
   }
   w->window.settings = w->settings;

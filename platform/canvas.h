@@ -22,6 +22,7 @@ struct TextLayout {
   bool wordWrap = false;  // false: one line, cut at the area's edge, no ellipsis
   std::int32_t shiftX = 0;  // the text is drawn this much to the right
   std::int32_t shiftY = 0;  // and this much lower
+  std::int32_t size = 0;    // the font's em height in pixels; 0: the window font's own
 };
 
 enum class SystemColour : std::uint8_t { kButtonFace, kWindowFrame };
@@ -60,6 +61,13 @@ class Canvas {
   // laid out as `layout` says, clipped to `area`.
   virtual void drawText(const Rect& area, std::string_view text, Colour colour,
                         const TextLayout& layout) = 0;
+
+  // The window font (the system's default GUI font): its em height in
+  // pixels; the width of `text` (code page 936) in one line, and the height
+  // of a line, in that font at `size` (0: its own).
+  virtual std::int32_t textSize() = 0;
+  virtual std::int32_t textWidth(std::string_view text, std::int32_t size) = 0;
+  virtual std::int32_t lineHeight(std::int32_t size) = 0;
 
   // The system's colour for a role.
   virtual Colour systemColour(SystemColour role) = 0;

@@ -23,9 +23,9 @@ constexpr std::array kCommon = {I, I, I, I, T, L, L, I};
 constexpr std::array kWindowTypes = {T, I, C, B, I, B, I, L, L, L, I, L,
                                      B, L, L, L, T, I, L, L, I, L, L, T};
 constexpr std::array kLabelTypes = {T, I, I, I, C, C, C, B, C, C, B,
-                                    I, I, C, C, C, I, L, I, T, T};
+                                    I, I, C, C, C, I, L, I, T, T, L};
 constexpr std::array kLinkTypes = {T, I, T, T, C, C, C, C, I, B};
-constexpr std::array kPicBtnTypes = {I, L, B, B, B, B, C};
+constexpr std::array kPicBtnTypes = {I, L, B, B, B, B, C, T, C, I};
 constexpr std::array kPicBoxTypes = {I, C, B, I, L, T, T};
 constexpr std::array kSuperBtnTypes = {I, L, L, I, I, L, L, B, C, B, C, B, C, B,
                                        T, L, C, C, C, C, C, C, L, B, B, T, I};
@@ -60,6 +60,7 @@ std::optional<std::int32_t> captionProperty(Kind kind) {
     case Kind::kLabel: return label_property::kCaption;
     case Kind::kHyperLinker: return link_property::kCaption;
     case Kind::kSuperBtn: return superbtn_property::kCaption;
+    case Kind::kPicBtn: return picbtn_property::kCaption;
     default: return std::nullopt;
   }
 }

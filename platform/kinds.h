@@ -64,6 +64,9 @@ inline constexpr std::int32_t kWordWrap = 25;
 inline constexpr std::int32_t kVerticalAlignment = 26;    // 0 top, 1 centre, 2 bottom
 inline constexpr std::int32_t kDataSource = 27;
 inline constexpr std::int32_t kDataColumn = 28;
+// True: the caption is fitted into the label (smaller, on two lines, or
+// with an ellipsis last) instead of cut at its edge.
+inline constexpr std::int32_t kFitCaption = 29;
 }  // namespace label_property
 
 namespace link_property {
@@ -87,6 +90,11 @@ inline constexpr std::int32_t kHoverPicture = 11;
 inline constexpr std::int32_t kPressedPicture = 12;
 inline constexpr std::int32_t kDisabledPicture = 13;
 inline constexpr std::int32_t kTransparentColour = 14;
+// The caption drawn over the picture, centred, in its colour and size (an
+// em height in pixels; 0: the window font's).
+inline constexpr std::int32_t kCaption = 15;
+inline constexpr std::int32_t kCaptionColour = 16;
+inline constexpr std::int32_t kCaptionSize = 17;
 }  // namespace picbtn_property
 
 namespace picbox_property {
@@ -146,7 +154,7 @@ enum class BorderStyle : std::int32_t {
 // when the kind has no such property.
 std::optional<ValueType> propertyType(Kind kind, std::int32_t number);
 
-// The number of the kind's caption property (Label, HyperLinker, SuperBtn),
+// The number of the kind's caption property (Label, HyperLinker, PicBtn, SuperBtn),
 // or none.
 std::optional<std::int32_t> captionProperty(Kind kind);
 

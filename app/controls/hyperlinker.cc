@@ -1,10 +1,11 @@
 // HyperLinker: the background colour, then the link text centred on one
-// line in the colour of its state; a pointing hand over it. The pointer
+// line (fitted into the link) in the colour of its state; a pointing hand over it. The pointer
 // entering sets the hover state and takes the mouse capture, so that the
 // move off the link is seen; leaving clears it. A press opens the link's
 // address with the system's handler; once that worked the link keeps its
 // visited colour. An empty address opens nothing.
 #include "app/controls/controls.h"
+#include "app/controls/fitted_text.h"
 #include "platform/kinds.h"
 
 namespace app::controls {
@@ -40,7 +41,7 @@ class HyperLinker final : public ControlBehaviour {
     Rect all{0, 0, canvas.width(), canvas.height()};
     canvas.fill(all, backgroundColour(canvas, link.colour(link_property::kBackgroundColour)));
     TextLayout layout{HorizontalAlign::kAlignCentre, VerticalAlign::kAlignCentre, false, 0, 0};
-    canvas.drawText(all, linkText(link), linkTextColour(link, hover_, visited_), layout);
+    drawFittedText(canvas, all, linkText(link), linkTextColour(link, hover_, visited_), layout);
   }
 
   Reaction react(const InputEvent& event, const ElementState& link) override {

@@ -1,6 +1,8 @@
 // Label: the background colour, then the caption in the text colour, one
-// line (unless word wrap is on), aligned as its settings say.
+// line (unless word wrap is on), aligned as its settings say; fitted into
+// the label when its settings ask for it, else cut at its edge.
 #include "app/controls/controls.h"
+#include "app/controls/fitted_text.h"
 #include "platform/kinds.h"
 
 namespace app::controls {
@@ -30,8 +32,13 @@ class Label final : public ControlBehaviour {
   void paint(Canvas& canvas, const ElementState& label) override {
     Rect all{0, 0, canvas.width(), canvas.height()};
     canvas.fill(all, backgroundColour(canvas, label.colour(label_property::kBackgroundColour)));
-    canvas.drawText(all, label.text(label_property::kCaption),
-                    label.colour(label_property::kTextColour), labelLayout(label));
+    const std::string caption = label.text(label_property::kCaption);
+    const Colour colour = label.colour(label_property::kTextColour);
+    if (label.logical(label_property::kFitCaption)) {
+      drawFittedText(canvas, all, caption, colour, labelLayout(label));
+    } else {
+      canvas.drawText(all, caption, colour, labelLayout(label));
+    }
   }
 };
 

@@ -1,5 +1,7 @@
 // PicBtn (push type): composed off screen on black, with the picture of the
-// current state copied unscaled to the top-left corner. Its pictures are
+// current state copied unscaled to the top-left corner and its caption, when
+// it has one, drawn over it centred and fitted into the button less its
+// margins, in the caption's colour and size. Its pictures are
 // decoded once when the button is made and become device-dependent images
 // on its first paint, so a change of state is one copy and never flickers.
 // States normal, hover and pressed: the pointer over the button takes the
@@ -8,8 +10,10 @@
 #include <array>
 
 #include "app/controls/controls.h"
+#include "app/controls/fitted_text.h"
 #include "app/controls/stored_picture.h"
 #include "platform/kinds.h"
+#include "text_fit/text_places.h"
 
 namespace app::controls {
 
@@ -53,8 +57,11 @@ class PicBtn final : public ControlBehaviour {
                            slot(PicBtnPicture::kPressed).present(),
                            slot(PicBtnPicture::kDisabled).present()};
     PicBtnPicture chosen = picBtnPicture(state_, !button.disabled, present);
-    if (chosen == PicBtnPicture::kNone) return;
-    Slot& picture = slot(chosen);
+    if (chosen != PicBtnPicture::kNone) paintPicture(canvas, slot(chosen));
+    paintCaption(canvas, button);
+  }
+
+  void paintPicture(Canvas& canvas, Slot& picture) {
     if (picture.image == nullptr) {
       picture.image = canvas.makeImage(pixelsOf(picture.decoded));
       if (picture.image == nullptr) {
@@ -66,6 +73,16 @@ class PicBtn final : public ControlBehaviour {
       picture.decoded = {};  // the image holds them now
     }
     canvas.drawImage(*picture.image, 0, 0);
+  }
+
+  static void paintCaption(Canvas& canvas, const ElementState& button) {
+    const std::string caption = button.text(picbtn_property::kCaption);
+    if (caption.empty()) return;
+    const std::int32_t size = button.integer(picbtn_property::kCaptionSize);
+    const text_fit::FitBox box = text_fit::captionBox(canvas.width(), canvas.height(), size);
+    TextLayout layout{HorizontalAlign::kAlignCentre, VerticalAlign::kAlignCentre, false, 0, 0, size};
+    drawFittedText(canvas, {text_fit::kCaptionMargin, 0, box.width, box.height}, caption,
+                   button.colour(picbtn_property::kCaptionColour), layout);
   }
 
   Reaction react(const InputEvent& event, const ElementState& button) override {

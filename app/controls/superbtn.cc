@@ -1,8 +1,9 @@
-// SuperBtn (flat style): a fill and a centred caption in the colours of its
-// state, the caption shifted by the press style while pressed; no border or
+// SuperBtn (flat style): a fill and a centred caption (fitted into the
+// button) in the colours of its state, the caption shifted by the press style while pressed; no border or
 // focus rectangle. A left click over it, or Space pressed and released
 // while it has the focus, fires the click.
 #include "app/controls/controls.h"
+#include "app/controls/fitted_text.h"
 #include "platform/kinds.h"
 
 namespace app::controls {
@@ -32,7 +33,7 @@ class SuperBtn final : public ControlBehaviour {
       layout.shiftX = downOnly ? 0 : 1;
       layout.shiftY = downOnly ? 2 : 1;
     }
-    canvas.drawText(all, button.text(sb::kCaption), colours.text, layout);
+    drawFittedText(canvas, all, button.text(sb::kCaption), colours.text, layout);
   }
 
   Reaction react(const InputEvent& event, const ElementState& button) override {

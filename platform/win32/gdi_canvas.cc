@@ -61,7 +61,27 @@ class GdiImage final : public CanvasImage {
   std::int32_t height_;
 };
 
+// The em height of the font selected into `dc`.
+std::int32_t emHeight(HDC dc) {
+  TEXTMETRICW metrics{};
+  if (!GetTextMetricsW(dc, &metrics)) return 0;
+  return metrics.tmHeight - metrics.tmInternalLeading;
+}
+
 }  // namespace
+
+FontAtSize::FontAtSize(HDC dc, HFONT font, std::int32_t size) : dc_(dc) {
+  previous_ = SelectObject(dc_, font);
+  if (size <= 0 || size == emHeight(dc_)) return;
+  LOGFONTW description{};
+  if (GetObjectW(font, sizeof description, &description) != sizeof description) return;
+  description.lfHeight = -size;  // negative: the em height, not the cell's
+  description.lfWidth = 0;
+  made_.reset(CreateFontIndirectW(&description));
+  if (made_) SelectObject(dc_, made_.get());
+}
+
+FontAtSize::~FontAtSize() { SelectObject(dc_, previous_); }
 
 GdiCanvas::GdiCanvas(HDC dc, HDC screen, std::int32_t width, std::int32_t height, HFONT font)
     : dc_(dc), screen_(screen), width_(width), height_(height), font_(font) {}
@@ -77,7 +97,7 @@ void GdiCanvas::drawText(const Rect& area, std::string_view text, Colour colour,
                          const TextLayout& layout) {
   const std::wstring wide = wideText(text);
   if (wide.empty()) return;
-  HGDIOBJ previousFont = SelectObject(dc_, font_);
+  const FontAtSize font(dc_, font_, layout.size);
   SetBkMode(dc_, TRANSPARENT);
   SetTextColor(dc_, colour);
   RECT rect = toRect(area);
@@ -103,7 +123,27 @@ void GdiCanvas::drawText(const Rect& area, std::string_view text, Colour colour,
     DrawTextW(dc_, wide.data(), length, &rect, flags | DT_WORDBREAK);
   }
   SelectClipRgn(dc_, nullptr);
-  SelectObject(dc_, previousFont);
+}
+
+std::int32_t GdiCanvas::textSize() {
+  const FontAtSize font(dc_, font_, 0);
+  return emHeight(dc_);
+}
+
+std::int32_t GdiCanvas::textWidth(std::string_view text, std::int32_t size) {
+  const std::wstring wide = wideText(text);
+  if (wide.empty()) return 0;
+  const FontAtSize font(dc_, font_, size);
+  SIZE extent{};
+  if (!GetTextExtentPoint32W(dc_, wide.data(), static_cast<int>(wide.size()), &extent)) return 0;
+  return extent.cx;
+}
+
+std::int32_t GdiCanvas::lineHeight(std::int32_t size) {
+  const FontAtSize font(dc_, font_, size);
+  TEXTMETRICW metrics{};
+  if (!GetTextMetricsW(dc_, &metrics)) return 0;
+  return metrics.tmHeight;
 }
 
 Colour GdiCanvas::systemColour(SystemColour role) {

@@ -21,6 +21,9 @@ class GdiCanvas final : public Canvas {
   void fill(const Rect& area, Colour colour) override;
   void drawText(const Rect& area, std::string_view text, Colour colour,
                 const TextLayout& layout) override;
+  std::int32_t textSize() override;
+  std::int32_t textWidth(std::string_view text, std::int32_t size) override;
+  std::int32_t lineHeight(std::int32_t size) override;
   Colour systemColour(SystemColour role) override;
   std::unique_ptr<CanvasImage> makeImage(const PixelView& pixels) override;
   void drawImage(const CanvasImage& image, std::int32_t x, std::int32_t y) override;
@@ -32,6 +35,22 @@ class GdiCanvas final : public Canvas {
   std::int32_t width_;
   std::int32_t height_;
   HFONT font_;
+};
+
+// The window font at another size, selected into a device context for the
+// object's life: the font itself for size 0 or its own size, else a font
+// made from it with that em height.
+class FontAtSize {
+ public:
+  FontAtSize(HDC dc, HFONT font, std::int32_t size);
+  ~FontAtSize();
+  FontAtSize(const FontAtSize&) = delete;
+  FontAtSize& operator=(const FontAtSize&) = delete;
+
+ private:
+  HDC dc_;
+  Owned<GdiObject<HFONT>> made_;  // deleted after the previous font is back
+  HGDIOBJ previous_;
 };
 
 // One window's off-screen image, kept from paint to paint and made anew

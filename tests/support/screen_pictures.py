@@ -27,6 +27,22 @@ def decoded(file: Path, channels: str = "rgb") -> bytes:
                           capture_output=True, check=True, timeout=30).stdout
 
 
+# The columns at a picture button's left and right that its caption, drawn
+# over the picture by the program, never reaches (text_fit::kCaptionMargin).
+CAPTION_MARGIN = 8
+
+
+def beside_caption(rgb: bytes, width: int) -> bytes:
+    """The RGB bytes of a WIDTH-wide button's picture outside its caption:
+    the CAPTION_MARGIN columns at its left and at its right, row by row."""
+    row = width * 3
+    out = bytearray()
+    for start in range(0, len(rgb), row):
+        line = rgb[start:start + row]
+        out += line[:CAPTION_MARGIN * 3] + line[row - CAPTION_MARGIN * 3:]
+    return bytes(out)
+
+
 def largest_difference(a: bytes, b: bytes) -> int:
     assert len(a) == len(b), (len(a), len(b))
     return max(abs(x - y) for x, y in zip(a, b))

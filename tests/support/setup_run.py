@@ -27,7 +27,7 @@ import time
 import zipfile
 from pathlib import Path
 
-from screen_pictures import JPEG_TOLERANCE, decoded, largest_difference, region
+from screen_pictures import JPEG_TOLERANCE, beside_caption, decoded, largest_difference, region
 from window_report import Report, read_report, window_table
 from window_texts import message_title, window_text
 from wine_harness import IMPORT, TOP, HarnessError, Session, poll_until
@@ -92,14 +92,16 @@ class SetupRun:
         return self.wait_screen("finished", timeout)
 
     def wait_painted(self, control: str, picture: str, timeout: float = 10) -> None:
-        """Waits until CONTROL shows the asset PICTURE ("finish.jpg") on the
-        screen: a screen is found before it is painted."""
+        """Waits until CONTROL, a picture button, shows the asset PICTURE
+        ("finish.jpg") on the screen beside its caption: a screen is found
+        before it is painted."""
         rect = window_table(self.session)[control].rect
-        wanted = decoded(ASSETS / picture)
+        width = rect[2]
+        wanted = beside_caption(decoded(ASSETS / picture), width)
         with tempfile.TemporaryDirectory(prefix="setup-shot.") as folder:
             shot = Path(folder) / "shot.png"
-            poll_until(lambda: largest_difference(
-                           region(self.window, self.session.screenshot(shot), rect), wanted),
+            poll_until(lambda: largest_difference(beside_caption(
+                           region(self.window, self.session.screenshot(shot), rect), width), wanted),
                        lambda difference: difference <= JPEG_TOLERANCE, timeout=timeout,
                        what=f"{picture} painted in {control} (largest difference)")
 

@@ -12,7 +12,7 @@ import time
 from pathlib import Path
 
 import wine_harness
-from screen_pictures import JPEG_TOLERANCE, decoded, largest_difference, pixels, region
+from screen_pictures import JPEG_TOLERANCE, beside_caption, decoded, largest_difference, pixels, region
 from setup_run import choose_in_folder_dialog
 from window_report import read_report, window_table
 from wine_harness import E2ETest, poll_until
@@ -82,15 +82,19 @@ class ControlDrawingTest(E2ETest):
 
     def assert_shows(self, window, label, rect, picture: Path, others=(), timeout=5):
         """RECT of the window comes to show PICTURE, and none of OTHERS
-        (screenshots named LABEL until it does, or TIMEOUT seconds)."""
-        wanted = decoded(picture)
-        seen = poll_until(lambda: region(window, self.screenshot(label), rect),
+        (screenshots named LABEL until it does, or TIMEOUT seconds); on the
+        captioned buttons, beside the caption drawn over the picture."""
+        def shown(rgb: bytes) -> bytes:
+            captioned = rect in (self.install_button, self.finish_button)
+            return beside_caption(rgb, rect[2]) if captioned else rgb
+        wanted = shown(decoded(picture))
+        seen = poll_until(lambda: shown(region(window, self.screenshot(label), rect)),
                           lambda seen: largest_difference(seen, wanted) <= JPEG_TOLERANCE,
                           timeout=timeout, interval=0.2)
         self.assertLessEqual(largest_difference(seen, wanted), JPEG_TOLERANCE,
                              f"{rect} does not show {picture.name}")
         for other in others:
-            self.assertGreater(largest_difference(seen, decoded(other)), 64,
+            self.assertGreater(largest_difference(seen, shown(decoded(other))), 64,
                                f"{rect} shows {other.name}")
 
     def wait_pointer(self, name, timeout=5):

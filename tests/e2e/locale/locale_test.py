@@ -40,6 +40,7 @@ CODE_PAGES = {"zh_CN.UTF-8": 936, "en_US.UTF-8": 1252, "ja_JP.UTF-8": 932}
 ARCHIVE = Path(os.environ.get("BRISOLAN_PRODUCT_ARCHIVE", "build/win32/maker/sample-product.zip"))
 SCREENS = Path(os.environ.get("BRISOLAN_LOCALE_SCREENS", "build/win32/locale-screens"))
 SCREEN_NAMES = ("choose-location", "installing", "finished")
+PICTURE_BUTTONS = ("installButton", "finishButton")
 HOST_SETUPKIT = Path(os.environ.get("BRISOLAN_HOST_SETUPKIT", "build/win32/host-tools/bin/setupkit"))
 
 # A folder with a Hangul name on the desktop: the folder dialog lists the
@@ -213,8 +214,9 @@ class LocaleTest(E2ETest):
 
     def check_captions(self, shot: Path, captions) -> None:
         """Each caption's ink on the screen is the ink of its text drawn for
-        the test in this session's font."""
-        names = sorted(captions)
+        the test in this session's font (the picture buttons' captions are
+        drawn larger, at their buttons' sizes: languages_test reads them)."""
+        names = sorted(name for name in captions if name not in PICTURE_BUTTONS)
         drawn = drawn_ink(self.session, [captions[name][0] for name in names])
         for name, expected in zip(names, drawn):
             self.assertEqual(screen_ink(shot, captions[name][1]), expected,

@@ -184,7 +184,8 @@ TEST(SetupWindowDefinition, TheMakersLookAndWordsReplaceCaptionsAddressesLogoAnd
       EXPECT_EQ(picture->bytes.data(), kLogo);
       EXPECT_EQ(picture->bytes.size(), sizeof kLogo);
     } else if (!promo && control.controlId != kTitleLabel && control.controlId != kHintLabel &&
-               control.controlId != kBrowseButton) {
+               control.controlId != kBrowseButton && control.controlId != kInstallButton &&
+               control.controlId != kFinishButton) {
       EXPECT_EQ(control.settings.data(), stored.settings.data()) << "settings of its own";
     }
   }

@@ -60,7 +60,7 @@ TEST(ValidateDefinition, RefusesEachKindOfFault) {
       {"ZIP unit as parent", [](Fixture& f) { f.controls[3].parentId = 14; }, "ZIP"},
       {"negative width", [](Fixture& f) { f.controls[0].geometry.width = -1; }, "width"},
       {"height over the limit", [](Fixture& f) { f.controls[0].geometry.height = kMaxExtent + 1; }, "height"},
-      {"unknown kind property", [](Fixture& f) { f.labelSettings.push_back(integerSetting(29, 0)); }, "no such property"},
+      {"unknown kind property", [](Fixture& f) { f.labelSettings.push_back(integerSetting(30, 0)); }, "no such property"},
       {"common property as a setting", [](Fixture& f) { f.labelSettings.push_back(integerSetting(kWidth, 3)); }, "common"},
       {"wrong type", [](Fixture& f) { f.labelSettings[1] = textSetting(label_property::kHorizontalAlignment, "x"); }, "wrong type"},
       {"property set twice", [](Fixture& f) { f.labelSettings.push_back(textSetting(label_property::kCaption, "b")); }, "twice"},

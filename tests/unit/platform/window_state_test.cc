@@ -41,7 +41,7 @@ TEST(WindowState, ReadsStoredGeometryVisibilityAndSettings) {
 TEST(WindowState, UnknownElementsAndPropertiesReadAsNothing) {
   WindowState state(kDefinition);
   EXPECT_FALSE(state.get(99, kWidth));
-  EXPECT_FALSE(state.get(kLabelId, 29));       // a Label has 8..28
+  EXPECT_FALSE(state.get(kLabelId, 30));       // a Label has 8..29
   EXPECT_FALSE(state.get(kZipId, kWidth));     // the ZIP unit has no properties
   EXPECT_EQ(state.set(kZipId, kWidth, Value::integer(5)), Change::kRefused);
   EXPECT_EQ(state.set(99, kWidth, Value::integer(5)), Change::kRefused);

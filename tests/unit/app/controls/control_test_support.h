@@ -48,6 +48,12 @@ class RecordingCanvas final : public Canvas {
   void drawText(const Rect& area, std::string_view text, Colour colour, const TextLayout& layout) override {
     calls.push_back({"text", area, colour, std::string(text), layout, {}});
   }
+  // A font whose every byte is half an em wide, at 11 pixels unless asked.
+  std::int32_t textSize() override { return 11; }
+  std::int32_t textWidth(std::string_view text, std::int32_t size) override {
+    return static_cast<std::int32_t>(text.size()) * (size > 0 ? size : 11) / 2;
+  }
+  std::int32_t lineHeight(std::int32_t size) override { return (size > 0 ? size : 11) + 2; }
   Colour systemColour(SystemColour) override { return rgb(1, 2, 3); }
   std::unique_ptr<CanvasImage> makeImage(const PixelView& pixels) override {
     ++imagesMade;

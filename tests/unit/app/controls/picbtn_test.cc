@@ -52,8 +52,8 @@ std::vector<std::uint32_t> decoded(pictures::EmbeddedPicture which) {
   return picture.pixels;
 }
 
-// What a paint of `control` shows: "black" for the fill alone, else "I1",
-// "I2", ... by the drawn image's pixels.
+// What a paint of `control` shows: "black" for the fill alone (and any
+// caption), else "I1", "I2", ... by the drawn image's pixels.
 std::string shown(ControlBehaviour& control, const ElementState& button,
                   RecordingCanvas& canvas) {
   using pictures::EmbeddedPicture;
@@ -63,7 +63,7 @@ std::string shown(ControlBehaviour& control, const ElementState& button,
   EXPECT_EQ(canvas.calls[0].what, "fill");
   EXPECT_EQ(canvas.calls[0].colour, rgb(0, 0, 0));
   EXPECT_EQ(canvas.calls[0].area, (Rect{0, 0, button.geometry.width, button.geometry.height}));
-  if (canvas.calls.size() == 1) return "black";
+  if (canvas.calls.size() == 1 || canvas.calls[1].what == "text") return "black";
   EXPECT_EQ(canvas.calls[1].what, "image");
   EXPECT_EQ(canvas.calls[1].area.left, 0);
   EXPECT_EQ(canvas.calls[1].area.top, 0);
@@ -191,6 +191,35 @@ TEST_F(ControlsTest, PicBtnWithoutItsPicturesShowsBlack) {
   auto normalOnly = makePicBtn(button);
   normalOnly->react(pointer(InputType::kPointerMove, true), button);
   EXPECT_EQ(shown(*normalOnly, button, canvas), "I1");
+}
+
+// The captions: drawn over the picture in every state, in white, centred
+// within the margins at the caption's size; the close button has none.
+TEST_F(ControlsTest, PicBtnCaptionIsDrawnOverThePictureInEveryState) {
+  const ElementState& install = element(kInstallButton);
+  auto control = makePicBtn(install);
+  RecordingCanvas canvas(250, 50);
+  for (InputEvent event : {pointer(InputType::kPointerMove, true), pointer(InputType::kLeftDown, true, true)}) {
+    canvas.calls.clear();
+    control->paint(canvas, install);
+    ASSERT_EQ(canvas.calls.size(), 3u);
+    EXPECT_EQ(canvas.calls[1].what, "image");
+    const RecordingCanvas::Call& caption = canvas.calls[2];
+    EXPECT_EQ(caption.what, "text");
+    EXPECT_EQ(caption.text, install.text(picbtn_property::kCaption));
+    EXPECT_FALSE(caption.text.empty());
+    EXPECT_EQ(caption.colour, rgb(255, 255, 255));
+    EXPECT_EQ(caption.area, (Rect{8, 0, 234, 50}));
+    EXPECT_EQ(caption.layout.horizontal, HorizontalAlign::kAlignCentre);
+    EXPECT_EQ(caption.layout.vertical, VerticalAlign::kAlignCentre);
+    EXPECT_EQ(caption.layout.size, 20);
+    control->react(event, install);
+  }
+  const ElementState& close = element(kCloseButton);
+  auto closeButton = makePicBtn(close);
+  RecordingCanvas closeCanvas(35, 20);
+  closeButton->paint(closeCanvas, close);
+  for (const RecordingCanvas::Call& call : closeCanvas.calls) EXPECT_NE(call.what, "text");
 }
 
 }  // namespace

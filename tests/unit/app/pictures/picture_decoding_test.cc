@@ -42,14 +42,15 @@ struct Expected {
   EmbeddedPicture picture;
   int width, height;
   std::uint32_t corner;  // 0xRRGGBB of the top-left pixel (the background)
-  int centreX, centreY;  // a pixel on the drawing: a stroke of the text or cross
+  int centreX, centreY;  // a pixel on the drawing: the cross, or a button face
   std::uint32_t centre;  // its 0xRRGGBB
 };
 
 const Expected kJpegs[] = {
-    {EmbeddedPicture::kFinish, 220, 80, 0x2B63C6, -1, -1, 0},
-    {EmbeddedPicture::kInstall, 250, 50, 0xF2A20C, -1, -1, 0},
-    {EmbeddedPicture::kInstallHover, 250, 50, 0x4A1D6B, -1, -1, 0},
+    // The buttons' faces carry no caption: their centres are the face's colour.
+    {EmbeddedPicture::kFinish, 220, 80, 0x2B63C6, 110, 40, 0x2B63C6},
+    {EmbeddedPicture::kInstall, 250, 50, 0xF2A20C, 125, 25, 0xF2A20C},
+    {EmbeddedPicture::kInstallHover, 250, 50, 0x4A1D6B, 125, 25, 0x4A1D6B},
     {EmbeddedPicture::kClose, 35, 20, 0x3A3A3A, 17, 10, 0xFFFFFF},
     {EmbeddedPicture::kCloseHover, 35, 20, 0x3A3A3A, 17, 10, 0xF03030},
 };
@@ -66,13 +67,8 @@ TEST(EmbeddedPictures, JpegsDecodeOpaqueAtTheirSizesAndColours) {
                             [](std::uint32_t p) { return (p >> 24) == 0xFF; }));
     EXPECT_TRUE(near(picture.at(0, 0), e.corner)) << describe(picture.at(0, 0));
     EXPECT_TRUE(near(picture.at(e.width - 1, e.height - 1), e.corner));
-    if (e.centreX >= 0) {
-      EXPECT_TRUE(near(picture.at(e.centreX, e.centreY), e.centre, 40))
-          << describe(picture.at(e.centreX, e.centreY));
-    } else {  // white characters: some pixels are white
-      EXPECT_TRUE(std::any_of(picture.pixels.begin(), picture.pixels.end(),
-                              [](std::uint32_t p) { return near(p, 0xFFFFFF, 8); }));
-    }
+    EXPECT_TRUE(near(picture.at(e.centreX, e.centreY), e.centre, 40))
+        << describe(picture.at(e.centreX, e.centreY));
   }
 }
 
