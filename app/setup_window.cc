@@ -6,6 +6,7 @@
 #include <span>
 
 #include "app/flow/flow.h"
+#include "app/flow/unpack_progress.h"
 #include "app/languages/word_sets.h"
 #include "app/pictures/embedded_pictures.h"
 #include "app/window_texts.h"
@@ -274,6 +275,7 @@ struct LookedWindow {
   std::array<Setting, kFinishButtonSettings.size()> finish = kFinishButtonSettings;
   std::array<Setting, std::size(kWindowSettings)> settings = std::to_array(kWindowSettings);
   std::array<ControlDefinition, std::size(kControls)> controls{};
+  std::array<EventBinding, std::size(kBindings) + 1> bindings{};
   WindowDefinition window = kSetupWindow;
 };
 
@@ -283,8 +285,21 @@ void setText(std::span<Setting> settings, std::int32_t number, const char* text)
   }
 }
 
+// zipComponent's extractProgress, bound when the bar follows the unpacking.
+constexpr EventBinding kExtractProgressBinding = {
+    kZipComponent, zip_component::kExtractProgressEvent, flow::onExtractProgress,
+    "extract progress handler"};
+
+void bindingsInto(const WindowChoices& choices, LookedWindow* w) {
+  if (!choices.unpackProgress) return;
+  std::size_t count = 0;
+  for (const EventBinding& binding : kBindings) w->bindings[count++] = binding;
+  w->bindings[count++] = kExtractProgressBinding;
+  w->window.bindings = {w->bindings.data(), count};
+}
+
 // The chosen words and title, which every window has.
-void wordsInto(const WindowLanguage& language, LookedWindow* w) {
+void wordsInto(const WindowChoices& language, LookedWindow* w) {
   setText(w->browse, sb::kCaption, language.words->browseCaption);
   setText(w->install, pb::kCaption, language.words->installCaption);
   setText(w->finish, pb::kCaption, language.words->finishCaption);
@@ -335,11 +350,12 @@ void lookInto(const segment::WindowLook& look, LookedWindow* w) {
 
 const WindowDefinition& setupWindow() { return kSetupWindow; }
 
-const WindowDefinition& setupWindowWith(const WindowLanguage& language) {
+const WindowDefinition& setupWindowWith(const WindowChoices& choices) {
   static LookedWindow looked;
   static const WindowDefinition& window = [&]() -> const WindowDefinition& {
-    wordsInto(language, &looked);
-    if (language.look != nullptr) lookInto(*language.look, &looked);
+    wordsInto(choices, &looked);
+    bindingsInto(choices, &looked);
+    if (choices.look != nullptr) lookInto(*choices.look, &looked);
     return looked.window;
   }();
   return window;

@@ -38,20 +38,22 @@ inline constexpr std::uint32_t kCloseButton = 0x16010002;
 // own language's (zh-CN).
 const platform::WindowDefinition& setupWindow();
 
-// What the window shows in the run's language.
-struct WindowLanguage {
+// What one run's window shows, and how its bar moves.
+struct WindowChoices {
   const languages::Words* words;     // the buttons' captions
   const segment::WindowLook* look;   // the maker's look in that language; nullptr: the stub's
   const char* windowTitle;           // the window's text; nullptr or "": none
+  bool unpackProgress = false;       // the bar follows the unpacking (flow/unpack_progress.h)
 };
 
 // The stored definition with the chosen words on the buttons, the window's
-// title when there is one, and the maker's look (the payload's window look
+// title when there is one, zipComponent's extractProgress bound to the
+// flow's handler when the bar follows the unpacking, and the maker's look (the payload's window look
 // record) in place of the stub's own: the captions of titleLabel,
 // hintLabel, promoLabel and both links, the links' web addresses, the logo
 // when the record carries one, and promoLabel and the links hidden when
 // the row is not shown. The texts point into the image, which outlives the
 // window; the definition is made once, on the first call.
-const platform::WindowDefinition& setupWindowWith(const WindowLanguage& language);
+const platform::WindowDefinition& setupWindowWith(const WindowChoices& choices);
 
 }  // namespace app

@@ -19,6 +19,7 @@
 #include "app/flow/flow.h"
 #include "app/flow/install_size.h"
 #include "app/flow/messages.h"
+#include "app/flow/unpack_progress.h"
 #include "app/languages/chosen_language.h"
 #include "port/links_on_path.h"
 #include "port/undo_folder.h"
@@ -32,6 +33,10 @@ inline constexpr std::uint32_t kInstallWait = 1000;  // ms between the click and
 void showChooseLocationScreen(platform::Platform& platform) {
   setVisible(platform, kProgressFrame, false);
   setWidth(platform, kProgressBar, 0);
+  if (unpackProgress()) {
+    platform.setProperty({kSetupWindowId, kProgressBar, platform::kTag},
+                         platform::Value::ofText(""));  // the entries the bar followed
+  }
   setVisible(platform, kPathLabel, true);
   setVisible(platform, kBrowseButton, true);
   setVisible(platform, kInstallButton, true);
@@ -145,6 +150,12 @@ void onInstallClicked(platform::Platform& platform) {
   }
   if (platform.stopRequested()) {
     platform.endProgram(0);  // closed during the commit: installed, as a close in the animation
+    return;
+  }
+  if (unpackProgress()) {
+    // The bar followed the unpacking: the finished screen at once.
+    setVisible(platform, kProgressFrame, false);
+    setVisible(platform, kFinishButton, true);
     return;
   }
   runProgressAnimation(platform);

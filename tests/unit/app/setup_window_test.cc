@@ -11,6 +11,7 @@
 #include <span>
 
 #include "app/flow/flow.h"
+#include "app/flow/unpack_progress.h"
 #include "app/languages/word_sets.h"
 #include "platform/kinds.h"
 #include "platform/validate.h"
@@ -153,7 +154,7 @@ TEST(SetupWindowDefinition, TheMakersLookAndWordsReplaceCaptionsAddressesLogoAnd
                                  "Help", "", false,
                                  {kLogo, static_cast<std::int32_t>(sizeof kLogo), kLogo}};
   const languages::Words& english = languages::kWordSets[1];
-  const WindowDefinition& window = setupWindowWith({&english, &look, "Atlas Setup"});
+  const WindowDefinition& window = setupWindowWith({&english, &look, "Atlas Setup", true});
   Validation result = validateDefinition(window);
   ASSERT_TRUE(result.valid) << result.problem;
   ASSERT_EQ(window.controls.size(), setupWindow().controls.size());
@@ -172,6 +173,15 @@ TEST(SetupWindowDefinition, TheMakersLookAndWordsReplaceCaptionsAddressesLogoAnd
   EXPECT_EQ(text(kPromoLink2, link_property::kWebAddress), "");
   EXPECT_EQ(text(kBrowseButton, superbtn_property::kCaption), "Browse");
   EXPECT_STREQ(findSetting(window.settings, window_property::kTitle)->text, "Atlas Setup");
+  std::size_t progressBindings = 0;
+  for (const EventBinding& binding : window.bindings) {
+    if (binding.elementId == kZipComponent && binding.eventIndex == 1 &&
+        binding.handler == flow::onExtractProgress) {
+      ++progressBindings;
+    }
+  }
+  EXPECT_EQ(progressBindings, 1u) << "the bar follows the unpacking";
+  EXPECT_EQ(window.bindings.size(), setupWindow().bindings.size() + 1);
   for (std::size_t i = 0; i < window.controls.size(); ++i) {
     const ControlDefinition& control = window.controls[i];
     const ControlDefinition& stored = setupWindow().controls[i];

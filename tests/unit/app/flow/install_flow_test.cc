@@ -11,6 +11,7 @@
 
 #include "app/flow/flow.h"
 #include "app/flow/install_size.h"
+#include "app/flow/unpack_progress.h"
 #include "app/setup_window.h"
 #include "app/languages/chosen_language.h"
 #include "fake_platform.h"
@@ -91,6 +92,39 @@ TEST(InstallHandlerWithFakePlatform, WritesUnpacksThenAnimatesToTheFinishedScree
     }
     EXPECT_FALSE(machine.exitCode());
   }
+}
+
+// progress = "unpack": the bar is each entry's share of the product's bytes,
+// counted in progressBar's tag, and the finished screen follows the commit
+// with no animation.
+TEST(UnpackProgress, TheBarFollowsTheBytesUnpackedAndTheFinishedScreenFollows) {
+  const std::uint64_t sums[] = {10, 30, 100};
+  const std::pair<std::size_t, std::int32_t> widths[] = {{0, 0}, {1, 50}, {2, 150}, {3, 500}, {4, 500}};
+  for (const auto& [done, width] : widths) EXPECT_EQ(flow::unpackedWidth(sums, done), width) << done;
+  EXPECT_EQ(flow::unpackedWidth({}, 0), 500) << "an archive the reader cannot read";
+
+  flow::useUnpackProgress(true);
+  FakePlatform machine;
+  chooseDirectory(machine, "D:\\Brisolan");
+  flow::onInstallClicked(machine);
+  const Log& log = machine.log();
+  ASSERT_GE(log.size(), 3u);
+  EXPECT_EQ(Log(log.end() - 3, log.end()), (Log{"commitInstall", "hide progressFrame", "show finishButton"}));
+  EXPECT_TRUE(shown(machine, kFinishButton));
+
+  // The events the extraction fires: one after each entry, one at its end.
+  FakePlatform unpacking;
+  std::int32_t last = 0;
+  int events = 0;
+  while (barWidth(unpacking) < 500 && events < 100000) {
+    flow::onExtractProgress(unpacking);
+    EXPECT_GE(barWidth(unpacking), last);
+    last = barWidth(unpacking);
+    ++events;
+  }
+  EXPECT_GT(events, 10) << "the sample product has many entries: the bar moves in steps";
+  EXPECT_EQ(unpacking.window().get(kProgressBar, platform::kTag)->asText(), std::to_string(events));
+  flow::useUnpackProgress(false);
 }
 
 TEST(ProgressAnimationWithFakePlatform, GrowsByFiveUntilFiveHundredAndSwitchesInThatStep) {
