@@ -48,22 +48,30 @@ def escaped(data):
                    for b in data)
 
 
+def write_header(output_path, namespace, body, sources, script="make_texts_header.py"):
+    """Writes the header OUTPUT_PATH: BODY's lines inside NAMESPACE, under a
+    line naming SOURCES and SCRIPT, replacing the file in one step."""
+    lines = ["// Generated from %s by %s: do not edit." % (", ".join(sources), script),
+             "#pragma once", "", "namespace %s {" % namespace, ""]
+    lines += body + ["", "}  // namespace %s" % namespace, ""]
+    output = Path(output_path)
+    temporary = output.with_suffix(output.suffix + ".tmp")
+    temporary.write_text("\n".join(lines), encoding="utf-8")
+    temporary.replace(output)
+
+
 def main(argv):
     if len(argv) != 4:
         fail("usage: make_texts_header.py TEXTS OUTPUT NAMESPACE")
     texts_path, output_path, namespace = argv[1:]
     texts = read_texts(texts_path)
-    lines = ["// Generated from %s by make_texts_header.py: do not edit." % Path(texts_path).name,
-             "#pragma once", "", "namespace %s {" % namespace, ""]
+    lines = []
     for name, text, encoded in texts:
         lines.append('inline constexpr char %s[] = "%s";  // "%s"' % (name, escaped(encoded), text))
     lines += ["", "inline constexpr const char* kTexts[] = {"]
     lines += ["    %s," % name for name, _, _ in texts]
-    lines += ["};", "", "}  // namespace %s" % namespace, ""]
-    output = Path(output_path)
-    temporary = output.with_suffix(output.suffix + ".tmp")
-    temporary.write_text("\n".join(lines), encoding="utf-8")
-    temporary.replace(output)
+    lines += ["};"]
+    write_header(output_path, namespace, lines, [Path(texts_path).name])
 
 
 if __name__ == "__main__":

@@ -14,7 +14,7 @@ import sys
 from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parent))
-from make_texts_header import escaped, fail, read_texts  # noqa: E402
+from make_texts_header import escaped, fail, read_texts, write_header  # noqa: E402
 
 
 def main(argv):
@@ -32,21 +32,16 @@ def main(argv):
             extra = sorted(set(other) - set(names))
             fail("%s: not the names of %s in their order (missing: %s; extra: %s)"
                  % (path, table_paths[0], ", ".join(missing) or "none", ", ".join(extra) or "none"))
-    lines = ["// Generated from %s by make_word_sets.py: do not edit."
-             % ", ".join(Path(p).name for p in table_paths),
-             "#pragma once", "", "namespace %s {" % namespace, "",
-             "// One language's words, code page 936.", "struct Words {"]
+    lines = ["// One language's words, code page 936.", "struct Words {"]
     lines += ["  const char* %s;" % name for name in names]
     lines += ["};", "", "inline constexpr Words kWordSets[] = {"]
     for table in tables:
         lines.append("    {")
         lines += ['        "%s",  // "%s"' % (escaped(encoded), text) for _, text, encoded in table]
         lines.append("    },")
-    lines += ["};", "", "}  // namespace %s" % namespace, ""]
-    output = Path(output_path)
-    temporary = output.with_suffix(output.suffix + ".tmp")
-    temporary.write_text("\n".join(lines), encoding="utf-8")
-    temporary.replace(output)
+    lines.append("};")
+    write_header(output_path, namespace, lines, [Path(p).name for p in table_paths],
+                 "make_word_sets.py")
 
 
 if __name__ == "__main__":
