@@ -26,9 +26,9 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   static const app::languages::RunLanguage run =
       app::languages::languageForRun(payload, GetUserDefaultUILanguage());
   app::languages::useLanguage(run.chosen);
-  app::flow::useUnpackProgress(payload.unpackProgress);
+  app::flow::useUnpackProgress(payload.options.unpackProgress);
   const app::WindowChoices choices{run.chosen.words, run.hasLook ? &run.look : nullptr,
-                                   run.windowTitle, payload.unpackProgress};
+                                   run.windowTitle, payload.options.unpackProgress};
   return platform::win32::runApplication(app::setupWindowWith(choices),
                                          app::controls::controlKinds(), app::flow::startProcedure);
 }

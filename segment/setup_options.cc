@@ -29,6 +29,12 @@ constexpr OptionKey kKeys[] = {
      [](const SetupOptions& options) {
        return std::string(options.scope == InstallScope::kUser ? "user" : "");
      }},
+    {"progress",
+     [](std::string_view value, SetupOptions* options) {
+       options->unpackProgress = true;
+       return value == "unpack";
+     },
+     [](const SetupOptions& options) { return std::string(options.unpackProgress ? "unpack" : ""); }},
 };
 
 constexpr std::size_t kKeyCount = sizeof kKeys / sizeof kKeys[0];

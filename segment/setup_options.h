@@ -19,6 +19,7 @@
 // |---|---|
 // | "unattended" | "1": the command line's switches are taken (/S /D= /LOG= /?) |
 // | "scope" | "user": installed for the current user, without elevation |
+// | "progress" | "unpack": the bar follows the unpacking, not the fixed animation |
 //
 // A new item is a key here, a field in SetupOptions, a row in the key table
 // of setup_options.cc (read and written there side by side).
@@ -39,6 +40,7 @@ enum class InstallScope : std::uint8_t {
 struct SetupOptions {
   bool unattended = false;                      // "unattended"
   InstallScope scope = InstallScope::kMachine;  // "scope"
+  bool unpackProgress = false;                  // "progress"
 };
 
 // Reads a record laid out as above over the defaults. False, with `*options`

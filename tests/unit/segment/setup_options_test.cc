@@ -46,7 +46,8 @@ TEST(SetupOptions, DefaultsWriteNoRecordSoTheSectionKeepsItsBytes) {
 TEST(SetupOptions, EachSetOfOptionsReadsBackAfterTheLook) {
   const SetupOptions sets[] = {{true, InstallScope::kMachine},
                                {false, InstallScope::kUser},
-                               {true, InstallScope::kUser}};
+                               {true, InstallScope::kUser},
+                               {false, InstallScope::kMachine, true}};
   for (const SetupOptions& written : sets) {
     const std::string record = segment::setupOptionsRecord(written);
     ASSERT_FALSE(record.empty());
@@ -57,6 +58,7 @@ TEST(SetupOptions, EachSetOfOptionsReadsBackAfterTheLook) {
     const segment::WindowLook& look = payload.look;
     EXPECT_EQ(read.unattended, written.unattended) << record;
     EXPECT_EQ(read.scope, written.scope) << record;
+    EXPECT_EQ(read.unpackProgress, written.unpackProgress) << record;
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(look.logo.bytes), 9),
               std::string("\x89PNG logo", 9))
         << "the look still ends at its logo";
@@ -78,6 +80,7 @@ TEST(SetupOptions, RefusesRecordsThatDoNotAddUp) {
       {"a key twice", tag + std::string("scope\0user\0scope\0user\0", 22)},
       {"a value its key does not take", tag + std::string("scope\0machines\0", 15)},
       {"unattended other than 1", tag + std::string("unattended\0yes\0", 15)},
+      {"a progress other than unpack", tag + std::string("progress\0bar\0", 13)},
       {"a value running off the end", tag + std::string("scope\0user", 10)},
       {"a key without a value", tag + std::string("scope\0", 6)},
   };
