@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "maker/product_payload.h"
-#include "maker/segment_builder.h"
+#include "maker/product_file/product_payload.h"
+#include "maker/program_image/segment_builder.h"
 
 namespace {
 
