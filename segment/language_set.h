@@ -20,11 +20,30 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <string_view>
 
 namespace segment {
 
 inline constexpr char kLanguageSetTag[8] = {'L', 'A', 'N', 'G', 'S', 'E', 'T', '\0'};
 inline constexpr std::uint32_t kMostLanguages = 8;
+
+// The languages the setup program has its own words in
+// (app/languages/words_*.txt), each with its Windows language identifier
+// (LANGID): what a product's languages may be, and the version block's
+// translation for a product whose first language it is.
+struct KnownLanguage {
+  std::string_view tag;
+  std::uint16_t id;
+};
+inline constexpr KnownLanguage kKnownLanguages[] = {{"zh-CN", 0x0804}, {"en", 0x0409}};
+
+// The known language `tag` names, or nullptr.
+constexpr const KnownLanguage* knownLanguage(std::string_view tag) {
+  for (const KnownLanguage& known : kKnownLanguages) {
+    if (known.tag == tag) return &known;
+  }
+  return nullptr;
+}
 
 struct LanguageTexts {
   const char* tag;                // "en", "zh-CN"

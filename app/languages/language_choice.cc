@@ -1,16 +1,10 @@
 // The choice of language (see language_choice.h).
 #include "app/languages/language_choice.h"
 
+#include "segment/language_set.h"
+
 namespace app::languages {
 namespace {
-
-struct KnownLanguage {
-  std::string_view tag;
-  std::uint16_t id;
-};
-
-// Every word set's tag with its identifier (words_*.txt).
-constexpr KnownLanguage kKnown[] = {{"zh-CN", 0x0804}, {"en", 0x0409}};
 
 constexpr std::uint16_t primaryOf(std::uint16_t id) { return id & 0x3FF; }
 
@@ -24,10 +18,8 @@ const Words* wordsOf(std::string_view tag) {
 }
 
 std::uint16_t languageIdOf(std::string_view tag) {
-  for (const KnownLanguage& known : kKnown) {
-    if (known.tag == tag) return known.id;
-  }
-  return 0;
+  const segment::KnownLanguage* known = segment::knownLanguage(tag);
+  return known != nullptr ? known->id : 0;
 }
 
 std::size_t chooseLanguage(std::uint16_t userLanguage, std::span<const char* const> tags) {

@@ -18,8 +18,9 @@ namespace app::languages {
 // none in that language.
 const Words* wordsOf(std::string_view tag);
 
-// The language identifier of a tag the setup has words for: zh-CN 0x0804,
-// en 0x0409 (English as written in the United States); 0 for any other tag.
+// The language identifier of a tag the setup has words for
+// (segment::kKnownLanguages: zh-CN 0x0804, en 0x0409, English as written in
+// the United States); 0 for any other tag.
 std::uint16_t languageIdOf(std::string_view tag);
 
 // The index in `tags` (at least one) of the language for a user whose user

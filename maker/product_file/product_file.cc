@@ -9,6 +9,7 @@
 #define TOML_ENABLE_FORMATTERS 0
 #include <toml++/toml.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string_view>
@@ -23,6 +24,7 @@
 #include "maker/text/text_path.h"
 #include "port/characters.h"
 #include "port/port.h"
+#include "segment/language_set.h"
 
 namespace maker {
 
@@ -40,6 +42,36 @@ std::string ProductFile::fallbackDirectory() const {
 
 ProductRules ProductFile::archiveRules() const {
   return {programEntry(), longestNameUnder(fallbackDirectory().size())};
+}
+
+std::vector<LanguageTexts> ProductFile::textsByLanguage() const {
+  // A prompt left at the template's is the setup's own words, in each language.
+  const std::string prompt =
+      folderDialogTitle == defaultProductFile().folderDialogTitle ? "" : folderDialogTitle;
+  const LanguageTexts first{languages.front(), title,     hint,      prompt,
+                            promoLabel,        link1.text, link2.text, windowTitle};
+  std::vector<LanguageTexts> out{first};
+  for (std::size_t i = 1; i < languages.size(); ++i) {
+    LanguageTexts language = first;
+    language.tag = languages[i];
+    for (const LanguageTable& table : texts) {
+      if (table.tag != language.tag) continue;
+      const std::pair<std::string*, const std::optional<std::string>*> fields[] = {
+          {&language.title, &table.title},           {&language.hint, &table.hint},
+          {&language.folderDialogTitle, &table.folderDialogTitle},
+          {&language.promoLabel, &table.promoLabel}, {&language.link1Text, &table.link1Text},
+          {&language.link2Text, &table.link2Text},   {&language.windowTitle, &table.windowTitle}};
+      for (const auto& [field, given] : fields) {
+        if (*given) *field = **given;
+      }
+    }
+    out.push_back(language);
+  }
+  return out;
+}
+
+bool ProductFile::hasLanguagesOfItsOwn() const {
+  return languages.size() != 1 || languages.front() != "zh-CN" || !windowTitle.empty();
 }
 
 namespace {
@@ -276,7 +308,7 @@ class Walk {
       const Place place = placeOf(path_, name, node);
       if (!topKey(name, place, node)) return false;
     }
-    return true;
+    return languageTablesListed();
   }
 
  private:
@@ -296,6 +328,10 @@ class Walk {
     if (key == "hint") return codePageText(place, node, &p.hint, error_);
     if (key == "folder_dialog_title") return codePageText(place, node, &p.folderDialogTitle, error_);
     if (key == "promo") return promo(place, node);
+    if (key == "languages") return languages(place, node);
+    if (key == "texts") return texts(place, node);
+    if (key == "window_title") return codePageText(place, node, &p.windowTitle, error_);
+    if (key == "progress") return progress(place, node);
     return unknown(place);
   }
 
@@ -350,6 +386,116 @@ class Walk {
     return true;
   }
 
+  // ---- Languages ----
+
+  bool languages(const Place& place, const toml::node& node) {
+    const char* kKnown = "the setup speaks \"zh-CN\" (Chinese, simplified) and \"en\" (English)";
+    if (!node.is_array()) {
+      return refuse(place, std::string("must be a list of language tags such as [\"en\", \"zh-CN\"], not ") +
+                               typeName(node), error_);
+    }
+    std::vector<std::string> tags;
+    for (const toml::node& item : *node.as_array()) {
+      std::string tag;
+      if (!textOf(place, item, &tag, error_)) return false;
+      if (segment::knownLanguage(tag) == nullptr) {
+        return refuse(place, "\"" + tag + "\" is not a language the setup speaks; " + kKnown, error_);
+      }
+      if (std::find(tags.begin(), tags.end(), tag) != tags.end()) {
+        return refuse(place, "names \"" + tag + "\" twice", error_);
+      }
+      tags.push_back(tag);
+    }
+    if (tags.empty()) return refuse(place, "must name at least one language", error_);
+    product_->languages = tags;
+    return true;
+  }
+
+  bool texts(const Place& place, const toml::node& node) {
+    if (!node.is_table()) {
+      return refuse(place, std::string("must be tables [texts.TAG], not ") + typeName(node), error_);
+    }
+    for (auto&& [key, value] : *node.as_table()) {
+      const Place inner = placeOf(path_, "texts." + std::string(key.str()), value);
+      if (!value.is_table()) {
+        return refuse(inner, std::string("must be a table [") + inner.key + "], not " + typeName(value),
+                      error_);
+      }
+      LanguageTable table;
+      table.tag = std::string(key.str());
+      for (auto&& [name, text] : *value.as_table()) {
+        const std::string field(name.str());
+        const Place at = placeOf(path_, inner.key + "." + field, text);
+        std::optional<std::string>* out = field == "title"                 ? &table.title
+                                          : field == "hint"                ? &table.hint
+                                          : field == "folder_dialog_title" ? &table.folderDialogTitle
+                                          : field == "window_title"        ? &table.windowTitle
+                                                                           : nullptr;
+        if (out != nullptr) {
+          if (!codePageText(at, text, &out->emplace(), error_)) return false;
+        } else if (field == "promo") {
+          if (!promoTexts(at, text, &table)) return false;
+        } else {
+          return unknown(at);
+        }
+      }
+      product_->texts.push_back(table);
+      tablePlaces_.push_back(inner);
+    }
+    return true;
+  }
+
+  // A language table's promo texts: label, link1 and link2, all texts (the
+  // links' addresses are the first language's).
+  bool promoTexts(const Place& place, const toml::node& node, LanguageTable* table) {
+    if (!node.is_table()) {
+      return refuse(place, std::string("must be a table { label = \"...\", link1 = \"...\", link2 = \"...\" }, not ") +
+                               typeName(node), error_);
+    }
+    for (auto&& [name, text] : *node.as_table()) {
+      const std::string field(name.str());
+      const Place at = placeOf(path_, place.key + "." + field, text);
+      std::optional<std::string>* out = field == "label"   ? &table->promoLabel
+                                        : field == "link1" ? &table->link1Text
+                                        : field == "link2" ? &table->link2Text
+                                                           : nullptr;
+      if (out == nullptr) return unknown(at);
+      if (!text.is_string()) {
+        return refuse(at, std::string("must be the link's text in double quotes (its url is the "
+                                      "first language's), not ") + typeName(text), error_);
+      }
+      if (!codePageText(at, text, &out->emplace(), error_)) return false;
+    }
+    return true;
+  }
+
+  // Every [texts.TAG] is one of the languages after the first.
+  bool languageTablesListed() {
+    const std::vector<std::string>& tags = product_->languages;
+    for (std::size_t i = 0; i < product_->texts.size(); ++i) {
+      const std::string& tag = product_->texts[i].tag;
+      if (!tags.empty() && tag == tags.front()) {
+        return refuse(tablePlaces_[i], "\"" + tag + "\" is the first language, whose texts are the "
+                                       "top-level keys", error_);
+      }
+      if (std::find(tags.begin(), tags.end(), tag) == tags.end()) {
+        return refuse(tablePlaces_[i], "\"" + tag + "\" is not in languages", error_);
+      }
+    }
+    return true;
+  }
+
+  bool progress(const Place& place, const toml::node& node) {
+    std::string value;
+    if (!textOf(place, node, &value, error_)) return false;
+    if (value != "animation" && value != "unpack") {
+      return refuse(place, "must be \"animation\" (the bar fills in about ten seconds) or "
+                           "\"unpack\" (it follows the unpacking)", error_);
+    }
+    product_->unpackProgress = value == "unpack";
+    return true;
+  }
+
   bool unknown(const Place& place) {
     *error_ = place.path + ":" + std::to_string(place.line) + ": unknown key '" + place.key +
               "' (setupkit build --help lists the keys)";
@@ -360,6 +506,7 @@ class Walk {
   const fs::path& folder_;
   ProductFile* product_;
   std::string* error_;
+  std::vector<Place> tablePlaces_;  // where each of product_->texts is
 };
 
 bool parseOver(const std::string& text, const std::string& path, const fs::path& folder,

@@ -10,7 +10,9 @@
 #include <array>
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "maker/archive/archive_check.h"
 
@@ -22,6 +24,16 @@ struct PromoLink {
   std::string text;  // code page 936; empty: the link shows its address
   std::string url;   // "http://..." or "https://...", or empty: opens nothing
 };
+
+// One language's texts, code page 936. In a [texts.TAG] table a text left
+// out (none here) is the first language's.
+template <typename Text>
+struct LanguageTextsOf {
+  std::string tag;  // "en", "zh-CN"
+  Text title, hint, folderDialogTitle, promoLabel, link1Text, link2Text, windowTitle;
+};
+using LanguageTexts = LanguageTextsOf<std::string>;
+using LanguageTable = LanguageTextsOf<std::optional<std::string>>;
 
 struct ProductFile {
   // Code page 936 texts, for the constants segment and the window.
@@ -38,9 +50,25 @@ struct ProductFile {
   std::array<std::uint16_t, 4> version{};
   std::string productName, description, company, copyright, comments;
 
+  // The languages the setup speaks, the user's own among them when it can
+  // (segment::kKnownLanguages); the texts above are the first's, `texts`
+  // the others' ([texts.TAG], in the file's order).
+  std::vector<std::string> languages{"zh-CN"};
+  std::vector<LanguageTable> texts;
+  std::string windowTitle;      // the window's text (taskbar, window lists); empty: none
+  bool unpackProgress = false;  // progress = "unpack": the bar follows the unpacking
+
   // Files, read whole; empty: the stub's own.
   std::string icon;  // a .ico file's bytes (checked by icon_file.h)
   std::string logo;  // a PNG or JPEG of at most kLogoWidth x kLogoHeight
+
+  // Each language's texts, the first's from the top level, every other's
+  // from its table over the first's. A folder dialog prompt left at the
+  // template's default is "" (the setup's own words for it in that language).
+  std::vector<LanguageTexts> textsByLanguage() const;
+  // Whether the texts need the languages record: languages other than
+  // zh-CN alone, or a window title.
+  bool hasLanguagesOfItsOwn() const;
 
   // The program's name inside the product archive: '/' separated.
   std::string programEntry() const;

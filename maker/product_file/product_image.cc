@@ -20,8 +20,8 @@ bool planProductProgram(std::span<const std::uint8_t> stub, std::uint64_t archiv
       !constantsSegmentFrame(archiveSize, flowTextsOf(product), &plan->frame, reason)) {
     return false;
   }
-  // The window look record follows the segment's double.
-  plan->frame.tail += windowLookRecord(product);
+  // The window look record and the others follow the segment's double.
+  plan->frame.tail += payloadRecords(product);
   plan->archiveSize = archiveSize;
   return payloadImageStart({reinterpret_cast<const std::uint8_t*>(resourced.data()), resourced.size()},
                            plan->frame.head.size() + archiveSize + plan->frame.tail.size(),

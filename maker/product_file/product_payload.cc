@@ -4,6 +4,8 @@
 #include <cstdint>
 
 #include "port/little_endian.h"
+#include "segment/language_set.h"
+#include "segment/setup_options.h"
 #include "segment/window_look.h"
 
 namespace maker {
@@ -51,6 +53,23 @@ std::string windowLookRecord(const ProductFile& product) {
   port::appendLe32(&record, static_cast<std::uint32_t>(product.logo.size()));
   record.append(product.logo);
   return record;
+}
+
+std::string payloadRecords(const ProductFile& product) {
+  std::string records = windowLookRecord(product);
+  if (product.hasLanguagesOfItsOwn()) {
+    const std::vector<LanguageTexts> texts = product.textsByLanguage();
+    std::vector<segment::LanguageTexts> stored;
+    for (const LanguageTexts& t : texts) {
+      stored.push_back({t.tag.c_str(), t.title.c_str(), t.hint.c_str(), t.folderDialogTitle.c_str(),
+                        t.promoLabel.c_str(), t.link1Text.c_str(), t.link2Text.c_str(),
+                        t.windowTitle.c_str()});
+    }
+    records += segment::languageSetRecord(stored);
+  }
+  segment::SetupOptions options;
+  options.unpackProgress = product.unpackProgress;
+  return records + segment::setupOptionsRecord(options);
 }
 
 }  // namespace maker

@@ -7,6 +7,7 @@
 #include "maker/program_image/icon_file.h"
 #include "maker/program_image/version_block.h"
 #include "port/little_endian.h"
+#include "segment/language_set.h"
 
 namespace maker {
 namespace {
@@ -81,19 +82,47 @@ void replaceIcon(const IconFile& icon, std::vector<Resource>* resources) {
                         language, codePage, group});
 }
 
+// The manifest's own assembly identity (its first assemblyIdentity) named
+// after the product: NAME.Setup, keeping of NAME the letters, digits, '.',
+// '-' and '_' an assembly name may hold ("Brisolan.Setup", the stub's own,
+// for the default product).
+void nameTheManifest(const std::string& name, std::vector<Resource>* resources) {
+  std::string identity;
+  for (char c : name) {
+    const bool kept = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
+                      c == '.' || c == '-' || c == '_';
+    if (kept) identity.push_back(c);
+  }
+  if (identity.empty()) identity = "Product";
+  identity += ".Setup";
+  for (Resource& resource : *resources) {
+    if (!(resource.type == ResourceKey::number(kResourceManifest))) continue;
+    const std::string opening = "<assemblyIdentity type=\"win32\" name=\"";
+    const std::size_t at = resource.data.find(opening);
+    if (at == std::string::npos) continue;
+    const std::size_t start = at + opening.size();
+    const std::size_t end = resource.data.find('"', start);
+    if (end == std::string::npos) continue;
+    resource.data.replace(start, end - start, identity);
+  }
+}
+
 }  // namespace
 
 bool applyProductResources(const ProductFile& product, std::vector<Resource>* resources,
                            std::string* reason) {
+  const segment::KnownLanguage* first = segment::knownLanguage(product.languages.front());
   const VersionStrings strings{product.version,   product.productName, product.description,
-                               product.company,   product.copyright,   product.comments};
+                               product.company,   product.copyright,   product.comments,
+                               first != nullptr ? first->id : kVersionLanguage};
   std::string block;
   if (!buildVersionBlock(strings, &block, reason)) return false;
   std::erase_if(*resources, [](const Resource& resource) {
     return resource.type == ResourceKey::number(kResourceVersion);
   });
   resources->push_back({ResourceKey::number(kResourceVersion), ResourceKey::number(kVersionId),
-                        kVersionLanguage, 0, block});
+                        strings.language, 0, block});
+  nameTheManifest(product.name, resources);
   if (!product.icon.empty()) {
     IconFile icon;
     if (!readIconFile(product.icon, &icon, reason)) return false;

@@ -43,8 +43,22 @@ logo = ""
 title = "  Brisolan （PC版）_Setup..."
 hint = "原Kelvoro2013（修改版）"
 
-# The folder dialog's prompt.
+# The folder dialog's prompt. Left as it is, the setup asks in each
+# language's own words.
 folder_dialog_title = "请选择安装位置"
+
+# The languages the setup speaks: the user's own when it is among them, else
+# one of the same primary language, else the first. "zh-CN" (Chinese,
+# simplified) and "en" (English). The texts above are the first language's;
+# a table [texts.TAG] gives another's (see the end of this file).
+languages = ["zh-CN"]
+
+# The window's text, shown on the taskbar and in window lists; "" for none.
+window_title = ""
+
+# The progress bar: "animation" fills it in about ten seconds once the
+# product is unpacked; "unpack" moves it with the bytes unpacked.
+progress = "animation"
 
 # The row at the bottom: a label and two links. A link with a url opens it in
 # the user's browser, with the user's own rights (http:// or https:// only);
@@ -54,6 +68,17 @@ show = true
 label = "特别推荐："
 link1 = { text = "Tolvane", url = "" }
 link2 = { text = "Pirstell", url = "" }
+
+# Another language's texts, for each language after the first in
+# `languages`; a text left out is the first language's, and the links keep
+# the first language's urls. For example, with languages = ["zh-CN", "en"]:
+#
+# [texts.en]
+# title = "  Brisolan Setup"
+# hint = "Kelvoro 2013, modified edition"
+# folder_dialog_title = "Choose where to install Brisolan"
+# window_title = "Brisolan Setup"
+# promo = { label = "See also:", link1 = "Tolvane", link2 = "Pirstell" }
 )toml";
 
 }  // namespace maker

@@ -63,6 +63,14 @@ std::string node(const std::u16string& key, bool text, std::uint32_t valueLength
   return out;
 }
 
+// "080404B0": the language and code page 1200 in hexadecimal, as the string table's key.
+std::u16string tableKey(std::uint16_t language) {
+  const char* kDigits = "0123456789ABCDEF";
+  std::u16string key;
+  for (int shift = 12; shift >= 0; shift -= 4) key.push_back(static_cast<char16_t>(kDigits[(language >> shift) & 0xF]));
+  return key + u"04B0";
+}
+
 std::string versionText(const std::array<std::uint16_t, 4>& v) {
   return std::to_string(v[0]) + "." + std::to_string(v[1]) + "." + std::to_string(v[2]) + "." +
          std::to_string(v[3]);
@@ -99,10 +107,10 @@ bool buildVersionBlock(const VersionStrings& strings, std::string* block, std::s
     appendUtf16(&bytes, value);
     entries.push_back(node(key, true, static_cast<std::uint32_t>(value.size() + 1), bytes, {}));
   }
-  const std::string table = node(u"080404B0", true, 0, {}, entries);
+  const std::string table = node(tableKey(strings.language), true, 0, {}, entries);
   const std::string stringInfo = node(u"StringFileInfo", true, 0, {}, {table});
   std::string translation;
-  port::appendLe16(&translation, kVersionLanguage);
+  port::appendLe16(&translation, strings.language);
   port::appendLe16(&translation, 0x04B0);
   const std::string var = node(u"Translation", false, 4, translation, {});
   const std::string varInfo = node(u"VarFileInfo", true, 0, {}, {var});

@@ -23,6 +23,7 @@
 #include "maker/archive/archive_file.h"
 #include "maker/files/file_bytes.h"
 #include "maker/product_file/product_image.h"
+#include "maker/product_file/text_fit_warnings.h"
 #include "maker/program_image/setup_program_writer.h"
 #include "maker/program_image/setup_size_limit.h"
 #include "maker/program_image/stub_writer.h"
@@ -145,11 +146,16 @@ void printBuildHelp() {
       "  title                the caption at the window's top left\n"
       "  hint                 the line under the logo\n"
       "  folder_dialog_title  the folder dialog's prompt\n"
+      "  languages            the languages the setup speaks, the user's own among them: [\"zh-CN\", \"en\"]\n"
+      "  window_title         the window's text on the taskbar and in window lists\n"
+      "  progress             \"animation\" (about ten seconds) or \"unpack\" (the bar follows the unpacking)\n"
       "  promo                the row at the bottom, a table [promo]:\n"
       "    promo.show         false hides the row\n"
       "    promo.label        its label\n"
       "    promo.link1        a link { text = \"...\", url = \"https://...\" } opened in the user's browser\n"
       "    promo.link2        the second link, the same way\n"
+      "  texts                a table [texts.TAG] for each further language: title, hint,\n"
+      "                       folder_dialog_title, window_title, promo = { label, link1, link2 }\n"
       "setupkit product-template prints a commented product file with every default.\n",
       build.usage, build.summary);
 }
@@ -226,6 +232,9 @@ int runBuild(int argc, char** argv) {
                          arguments.productFile.empty() ? nullptr : arguments.productFile.c_str(),
                          &product)) {
     return 1;
+  }
+  for (const std::string& warning : maker::textFitWarnings(product)) {
+    printText(stderr, "setupkit build: warning: %s\n", warning.c_str());
   }
   if (arguments.stub.empty()) {
     const std::string folder = programFolder(invokedAs);

@@ -22,7 +22,8 @@ SETUPKIT, SOURCE = sys.argv[1], Path(sys.argv[2])
 del sys.argv[1:3]
 
 KEYS = ["name", "program", "version", "product_name", "description", "company", "copyright",
-        "comments", "icon", "logo", "title", "hint", "folder_dialog_title", "promo"]
+        "comments", "icon", "logo", "title", "hint", "folder_dialog_title", "languages",
+        "window_title", "progress", "promo"]
 PROMO_KEYS = ["show", "label", "link1", "link2"]
 
 
@@ -125,6 +126,19 @@ class BadProductFile(unittest.TestCase):
             ("a program that is a folder", 'program = "App/"\n', ["program:", "must name a file"]),
             ("a program leaving the product", 'program = "../Atlas.exe"\n', ["program:"]),
             ("a program the product lacks", 'program = "App\\\\Missing.exe"\n', ["App/Missing.exe"]),
+            ("languages as a text", 'languages = "en"\n', [":1:", "languages:", "a list of language tags"]),
+            ("a language the setup lacks", 'languages = ["en", "fr"]\n', ["languages:", '"fr" is not a language']),
+            ("a language twice", 'languages = ["en", "en"]\n', ["languages:", "twice"]),
+            ("no language", 'languages = []\n', ["languages:", "at least one"]),
+            ("texts for a language not listed", 'languages = ["en"]\n[texts.zh-CN]\ntitle = "x"\n',
+             [":2:", "texts.zh-CN:", "not in languages"]),
+            ("texts for the first language", 'languages = ["en", "zh-CN"]\n[texts.en]\ntitle = "x"\n',
+             ["texts.en:", "first language"]),
+            ("an unknown text key", 'languages = ["zh-CN", "en"]\n[texts.en]\ntitel = "x"\n',
+             [":3:", "'texts.en.titel'"]),
+            ("a link with its url in a language", 'languages = ["zh-CN", "en"]\n[texts.en]\n'
+             'promo = { link1 = { text = "a" } }\n', ["texts.en.promo.link1:", "url is the first language's"]),
+            ("a progress of its own", 'progress = "bar"\n', ["progress:", '"unpack"']),
         ]
         for name, why in [("", "must not be empty"), ("At/las", "cannot hold"),
                           ("At\\\\las", "cannot hold"), ("Atlas:2", "cannot hold"), ("A*", "cannot hold"),

@@ -11,6 +11,7 @@
 
 #include "app/languages/chosen_language.h"
 #include "app/languages/run_language.h"
+#include "segment/language_set.h"
 
 namespace app::languages {
 namespace {
@@ -49,6 +50,7 @@ TEST(LanguageChoice, EveryWordSetHasItsLanguageAndEveryWord) {
       EXPECT_GT(std::strlen(texts[i]), 0u) << "word " << i;
     }
   }
+  EXPECT_EQ(std::size(segment::kKnownLanguages), std::size(kWordSets)) << "a word set per known language";
   EXPECT_STREQ(wordsOf("en")->installCaption, "Install");
   EXPECT_EQ(wordsOf("fr"), nullptr);
   EXPECT_EQ(languageIdOf("en-US"), 0) << "only the tags of the word sets";
