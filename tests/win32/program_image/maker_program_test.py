@@ -130,9 +130,11 @@ link1 = { text = "主页", url = "https://nordwind.example/" }
         self.assertEqual(images, self.icon_images)
         self.assertEqual(len([k for k in found if k[0] == RT_ICON]), 3, "the stub's images are gone")
 
-    def test_the_manifest_is_the_stubs(self):
+    def test_the_manifest_is_the_stubs_with_the_products_identity(self):
+        # NAME.Setup, of "Nordwind 工具" what an assembly name may hold.
         self.assertEqual({k: v for k, v in resources(self.pe).items() if k[0] == RT_MANIFEST},
-                         {k: v for k, v in resources(self.stub_pe).items() if k[0] == RT_MANIFEST})
+                         {k: v.replace(b'name="Brisolan.Setup"', b'name="Nordwind.Setup"')
+                          for k, v in resources(self.stub_pe).items() if k[0] == RT_MANIFEST})
 
     def test_the_template_gives_the_stubs_own_resources(self):
         self.assertEqual(resources(pefile.PE(data=self.template_program)), resources(self.stub_pe))
