@@ -3,6 +3,8 @@
 
 #include <cstring>
 
+#include "port/little_endian.h"
+
 namespace segment {
 
 bool parseLanguageSet(const std::uint8_t* body, std::uint32_t length, LanguageSet* set) {
@@ -38,8 +40,7 @@ std::string languageSetRecord(std::span<const LanguageTexts> languages) {
     }
   }
   std::string record(kLanguageSetTag, sizeof kLanguageSetTag);
-  const auto length = static_cast<std::uint32_t>(body.size());
-  for (int shift = 0; shift < 32; shift += 8) record.push_back(static_cast<char>((length >> shift) & 0xFF));
+  port::appendLe32(&record, static_cast<std::uint32_t>(body.size()));
   return record + body;
 }
 

@@ -9,6 +9,7 @@
 
 #include "maker/product_file/product_payload.h"
 #include "maker/program_image/segment_builder.h"
+#include "port/little_endian.h"
 
 namespace {
 
@@ -68,8 +69,7 @@ TEST(LanguagesRecord, RefusesRecordsThatDoNotAddUp) {
   // The record with another body, its length set to fit it.
   auto withBody = [&](const std::string& other) {
     std::string record = segment::languageSetRecord(std::vector{kEnglish}).substr(0, 8);
-    const auto length = static_cast<std::uint32_t>(other.size());
-    for (int shift = 0; shift < 32; shift += 8) record.push_back(static_cast<char>((length >> shift) & 0xFF));
+    port::appendLe32(&record, static_cast<std::uint32_t>(other.size()));
     return record + other;
   };
   std::string longer = good;
