@@ -115,16 +115,31 @@ ExtractOutcome Win32Platform::extractArchive(ComponentReference component, const
 
 namespace {
 
+// The address space still free in this process, region by region
+// (VirtualQuery). GlobalMemoryStatusEx is no help: Wine's ullAvailVirtual
+// stays the same whatever the process reserves.
+std::uint64_t freeAddressSpace() {
+  SYSTEM_INFO system;
+  GetSystemInfo(&system);
+  const auto* at = static_cast<const char*>(system.lpMinimumApplicationAddress);
+  const auto* end = static_cast<const char*>(system.lpMaximumApplicationAddress);
+  std::uint64_t free = 0;
+  MEMORY_BASIC_INFORMATION region;
+  while (at < end && VirtualQuery(at, &region, sizeof region) == sizeof region) {
+    if (region.State == MEM_FREE) free += region.RegionSize;
+    at = static_cast<const char*>(region.BaseAddress) + region.RegionSize;
+  }
+  return free;
+}
+
 // The unpack inflates on every processor, within a quarter of the address
 // space the process has left: a setup program near the largest that
-// installs has only tens of megabytes of it.
+// installs has only megabytes of it, and then unpacks on its work thread
+// alone (below the pipeline's smallest block).
 zip_component::ExtractThreads unpackThreads() {
   zip_component::ExtractThreads threads = zip_component::extractThreadsPerProcessor();
-  MEMORYSTATUSEX memory{};
-  memory.dwLength = sizeof memory;
-  if (GlobalMemoryStatusEx(&memory) && memory.ullAvailVirtual / 4 < threads.inFlightLimit) {
-    threads.inFlightLimit = static_cast<std::uint32_t>(memory.ullAvailVirtual / 4);
-  }
+  const std::uint64_t quarter = freeAddressSpace() / 4;
+  if (quarter < threads.inFlightLimit) threads.inFlightLimit = static_cast<std::uint32_t>(quarter);
   return threads;
 }
 
