@@ -33,7 +33,9 @@ void InflatePipeline::work() {
   unzip::WholeInflater inflater;
   std::unique_lock<std::mutex> lock(mutex_);
   for (;;) {
+    ++idleWorkers_;
     workReady_.wait(lock, [&] { return stopping_ || !queue_.empty(); });
+    --idleWorkers_;
     if (stopping_) return;
     Job* job = queue_.front();
     queue_.pop_front();
@@ -42,7 +44,7 @@ void InflatePipeline::work() {
     lock.lock();
     job->inflated = inflated;
     job->done = true;
-    jobDone_.notify_all();
+    if (awaited_ == job) jobDone_.notify_one();
   }
 }
 
@@ -63,7 +65,7 @@ bool InflatePipeline::readOneAhead() {
       std::lock_guard<std::mutex> lock(mutex_);
       queue_.push_back(job.get());
       ahead_.push_back(std::move(job));
-      workReady_.notify_one();
+      if (idleWorkers_ != 0) workReady_.notify_one();
       return true;
     }
     case unzip::AheadStep::kPassed:
@@ -80,7 +82,7 @@ bool InflatePipeline::readOneAhead() {
 
 void InflatePipeline::dropOldest(std::unique_lock<std::mutex>& lock) {
   Job& oldest = *ahead_.front();
-  jobDone_.wait(lock, [&] { return oldest.done; });
+  awaitDone(oldest, lock);
   ahead_.pop_front();
   ring_.giveBackOldest();
 }
@@ -103,7 +105,7 @@ unzip::ArchiveResult InflatePipeline::extractFile(std::int32_t index, const char
     lock.unlock();
     const bool readMore = readOneAhead();
     lock.lock();
-    if (!readMore) jobDone_.wait(lock, [&] { return job->done; });
+    if (!readMore) awaitDone(*job, lock);
   }
   const bool inflated = job != nullptr && job->inflated;
   lock.unlock();
@@ -120,6 +122,12 @@ unzip::ArchiveResult InflatePipeline::extractFile(std::int32_t index, const char
     dropOldest(lock);
   }
   return result;
+}
+
+void InflatePipeline::awaitDone(Job& job, std::unique_lock<std::mutex>& lock) {
+  awaited_ = &job;
+  jobDone_.wait(lock, [&] { return job.done; });
+  awaited_ = nullptr;
 }
 
 void InflatePipeline::shutDown() {

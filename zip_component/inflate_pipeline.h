@@ -60,6 +60,8 @@ class InflatePipeline {
   void work();
   // Reads the next entry ahead: false when nothing more can be read now.
   bool readOneAhead();
+  // Waits until a worker is done with `job`.
+  void awaitDone(Job& job, std::unique_lock<std::mutex>& lock);
   // Drops the oldest job once its worker is done with it.
   void dropOldest(std::unique_lock<std::mutex>& lock);
   // Stops reading ahead and the workers.
@@ -76,6 +78,10 @@ class InflatePipeline {
   std::deque<std::unique_ptr<Job>> ahead_;  // read ahead, not yet written, in index order
   std::deque<Job*> queue_;                  // of those, waiting for a worker
   bool stopping_ = false;
+  // Wake-ups only where a thread waits: each one may cost a round trip to
+  // the system (under Wine, to its server).
+  std::uint32_t idleWorkers_ = 0;   // workers waiting for a job
+  Job* awaited_ = nullptr;          // the job the operation's thread waits for
 };
 
 }  // namespace zip_component
