@@ -395,7 +395,8 @@ void checkNamesAndTree(const std::vector<Record>& records, const ProductRules& r
       findings.add(problem, r.where);
     } else if (r.name.size() > rules.longestName) {
       findings.add("the name is longer than " + std::to_string(rules.longestName) +
-                       " bytes, the room the product's install folder leaves below MAX_PATH",
+                       " bytes, the room the product's install folder leaves below MAX_PATH; "
+                       "shorten it or a folder it lies in, or give the product a shorter name",
                    r.where);
     }
     const std::string name = caseFoldedName(r.name);
@@ -416,7 +417,8 @@ void checkNamesAndTree(const std::vector<Record>& records, const ProductRules& r
     }
   }
   if (programs == 0) {
-    findings.add("the archive has no " + shown + ", the program the setup starts", "");
+    const std::string missing = "the archive has no " + shown + ", the program the setup starts";
+    findings.add(rules.programNamedAt.empty() ? missing : rules.programNamedAt + ": " + missing, "");
   }
 }
 

@@ -39,6 +39,7 @@ inline constexpr char kDefaultProgramEntry[] = "Bin/Kelvoro.exe";
 struct ProductRules {
   std::string program = kDefaultProgramEntry;  // '/' separated, code page 936
   std::size_t longestName = kMaxNameLength;
+  std::string programNamedAt;  // "FILE:LINE: program" where a product file names it; empty: the default
 };
 
 // One line per failed property, in a fixed order, naming the first entry it

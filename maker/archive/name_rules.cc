@@ -22,7 +22,8 @@ const char* nameProblem(const std::string& name) {
   if (name.empty()) return "the name is empty";
   if (name.size() > kMaxNameLength) {
     static const std::string tooLong = "the name is longer than " + std::to_string(kMaxNameLength) +
-                                       " bytes (the install path would pass MAX_PATH)";
+                                       " bytes (the install path would pass MAX_PATH); "
+                                       "shorten it or a folder it lies in";
     return tooLong.c_str();
   }
   if (name[0] == '/') return "the name begins with '/'";

@@ -164,7 +164,8 @@ class TreeScan {
 }  // namespace
 
 bool scanProductTree(const std::string& root, std::vector<ArchiveItem>* items,
-                     std::vector<std::string>* problems, const std::string& program) {
+                     std::vector<std::string>* problems, const std::string& program,
+                     const std::string& programNamedAt) {
   const fs::path rootPath = pathOfText(root);
   std::error_code error;
   const fs::file_status status = fs::status(rootPath, error);
@@ -181,7 +182,10 @@ bool scanProductTree(const std::string& root, std::vector<ArchiveItem>* items,
   TreeScan scan(items, problems, program);
   scan.directory(rootPath, "", "");
   if (!scan.foundProgram()) {
-    problems->push_back(printableName(program) + ": missing; it is the program the setup starts");
+    problems->push_back(programNamedAt.empty()
+                            ? printableName(program) + ": missing; it is the program the setup starts"
+                            : programNamedAt + ": " + printableName(program) +
+                                  " is not in the product; it is the program the setup starts");
   }
   return problems->empty();
 }

@@ -21,9 +21,11 @@ namespace maker {
 // be read; a name has no code page 936 form or breaks a name rule
 // (name_rules.h); two names differ only in case; an entry is a symbolic link
 // or a special file; a file is empty or 2 GiB or larger; or there is no
-// `program` (an entry name, '/' separated, code page 936; case aside).
+// `program` (an entry name, '/' separated, code page 936; case aside), a
+// problem that names `programNamedAt` ("FILE:LINE: program") when given.
 bool scanProductTree(const std::string& root, std::vector<ArchiveItem>* items,
                      std::vector<std::string>* problems,
-                     const std::string& program = kDefaultProgramEntry);
+                     const std::string& program = kDefaultProgramEntry,
+                     const std::string& programNamedAt = "");
 
 }  // namespace maker

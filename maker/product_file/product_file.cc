@@ -22,6 +22,7 @@
 #include "maker/text/code_page_936.h"
 #include "maker/text/flow_texts_and_defaults.h"
 #include "maker/text/text_path.h"
+#include "maker/text/unwritable_character.h"
 #include "port/characters.h"
 #include "port/port.h"
 #include "segment/language_set.h"
@@ -41,7 +42,7 @@ std::string ProductFile::fallbackDirectory() const {
 }
 
 ProductRules ProductFile::archiveRules() const {
-  return {programEntry(), longestNameUnder(fallbackDirectory().size())};
+  return {programEntry(), longestNameUnder(fallbackDirectory().size()), programPlace};
 }
 
 std::vector<LanguageTexts> ProductFile::textsByLanguage() const {
@@ -119,15 +120,19 @@ bool textOf(const Place& place, const toml::node& node, std::string* text, std::
   return true;
 }
 
+// Why a text has no code page 936 form, naming its character.
+std::string unwritable(const std::string& utf8) {
+  return "holds " + unwritableCharacter(utf8) +
+         ", a character that code page 936 (GBK) cannot write; replace it or leave it out";
+}
+
 // A text as code page 936 bytes, the form the setup program shows.
 bool codePageText(const Place& place, const toml::node& node, std::string* out,
                   std::string* error) {
   std::string utf8;
   if (!textOf(place, node, &utf8, error)) return false;
   if (utf8.find('\0') != std::string::npos) return refuse(place, "holds a NUL character", error);
-  if (!utf8ToCodePage936(utf8, out)) {
-    return refuse(place, "holds a character that code page 936 (GBK) cannot write", error);
-  }
+  if (!utf8ToCodePage936(utf8, out)) return refuse(place, unwritable(utf8), error);
   return true;
 }
 
@@ -175,9 +180,8 @@ bool readProgram(const Place& place, const toml::node& node, ProductFile* produc
   for (char& c : utf8) {
     if (c == '\\') c = '/';
   }
-  if (utf8.find('\0') != std::string::npos || !utf8ToCodePage936(utf8, &entry)) {
-    return refuse(place, "holds a character that code page 936 (GBK) cannot write", error);
-  }
+  if (utf8.find('\0') != std::string::npos) return refuse(place, "holds a NUL character", error);
+  if (!utf8ToCodePage936(utf8, &entry)) return refuse(place, unwritable(utf8), error);
   if (entry.empty() || entry.back() == '/') return refuse(place, "must name a file", error);
   if (const char* problem = nameProblem(entry)) return refuse(place, problem, error);
   // No trail byte is 0x2F, and nameProblem refused 0x5C: '/' back to '\'.
@@ -185,6 +189,7 @@ bool readProgram(const Place& place, const toml::node& node, ProductFile* produc
     if (c == '/') c = '\\';
   }
   product->program = entry;
+  product->programPlace = place.path + ":" + std::to_string(place.line) + ": " + place.key;
   return true;
 }
 
@@ -383,6 +388,12 @@ class Walk {
       }
       if (!done) return false;
     }
+    if (!out->url.empty() && out->text.empty()) {
+      return refuse(place,
+                    "a link with a url needs a text (text = \"...\"); without one the setup "
+                    "shows an empty place that opens the address",
+                    error_);
+    }
     return true;
   }
 
@@ -528,6 +539,7 @@ ProductFile defaultProductFile() {
   std::string error;
   // The template is ours and always reads; a failure here is a fault of the build.
   if (!parseOver(kProductTemplate, "product-template", ".", &product, &error)) std::abort();
+  product.programPlace.clear();  // the default program: no maker's file names it
   return product;
 }
 

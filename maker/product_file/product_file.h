@@ -21,7 +21,7 @@ namespace maker {
 // ---- The values ------------------------------------------------------------------------
 
 struct PromoLink {
-  std::string text;  // code page 936; empty: the link shows its address
+  std::string text;  // code page 936; a link with a url needs one
   std::string url;   // "http://..." or "https://...", or empty: opens nothing
 };
 
@@ -39,6 +39,7 @@ struct ProductFile {
   // Code page 936 texts, for the constants segment and the window.
   std::string name;               // the install folder's last name, the shortcut's
   std::string program;            // inside the product, '\' separated, e.g. "Bin\Kelvoro.exe"
+  std::string programPlace;       // "FILE:LINE: program" where the file names it; empty: the default
   std::string title;              // titleLabel's caption
   std::string hint;               // hintLabel's caption
   std::string folderDialogTitle;  // the folder dialog's prompt

@@ -61,8 +61,9 @@ window_title = ""
 progress = "animation"
 
 # The row at the bottom: a label and two links. A link with a url opens it in
-# the user's browser, with the user's own rights (http:// or https:// only);
-# a link without one does nothing. show = false hides the whole row.
+# the user's browser, with the user's own rights (http:// or https:// only)
+# and needs a text; a link without one does nothing. show = false hides the
+# whole row.
 [promo]
 show = true
 label = "特别推荐："

@@ -108,13 +108,13 @@ const char kNothingWritten[] = "; nothing was written";
 // The product archive's file: a tree packed into `packed`, or the archive
 // given.
 bool productArchive(const BuildArguments& arguments, const std::string& packed,
-                    const std::string& program, std::string* archivePath) {
+                    const maker::ProductRules& rules, std::string* archivePath) {
   if (!arguments.tree) {
     *archivePath = arguments.product;
     return true;
   }
   std::vector<maker::ArchiveItem> items;
-  if (!scanForPacking("build", arguments.product.c_str(), &items, program)) return false;
+  if (!scanForPacking("build", arguments.product.c_str(), &items, rules)) return false;
   std::string error;
   if (!buildWithProgress("build", packed.c_str(), items, arguments.pack, &error)) {
     return fail(error + kNothingWritten);
@@ -169,7 +169,7 @@ int buildProgram(const BuildArguments& arguments, const maker::ProductFile& prod
   const std::string& output = arguments.output;
   std::string archivePath, error, reason;
   const maker::ProductRules rules = product.archiveRules();
-  if (!productArchive(arguments, packed, rules.program, &archivePath)) return 1;
+  if (!productArchive(arguments, packed, rules, &archivePath)) return 1;
   maker::ArchiveFile archive;
   maker::SetupProgramPlan plan;
   if (!archive.open(archivePath, &error)) {

@@ -29,7 +29,7 @@ int runPack(int argc, char** argv) {
   maker::ProductFile product;
   if (!readProductOption("pack", options.product, &product)) return 1;
   std::vector<maker::ArchiveItem> items;
-  if (!scanForPacking("pack", root, &items, product.programEntry())) return 1;
+  if (!scanForPacking("pack", root, &items, product.archiveRules())) return 1;
   return packWithProgress("pack", archive, items, options);
 }
 

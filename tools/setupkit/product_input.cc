@@ -41,7 +41,7 @@ bool readProductOption(const char* command, const char* path, maker::ProductFile
 }
 
 bool scanForPacking(const char* command, const char* root, std::vector<maker::ArchiveItem>* items,
-                    const std::string& program) {
+                    const maker::ProductRules& rules) {
   std::vector<std::string> problems;
   const char* epoch = std::getenv("SOURCE_DATE_EPOCH");
   port::FileTime latest = 0;
@@ -52,7 +52,7 @@ bool scanForPacking(const char* command, const char* root, std::vector<maker::Ar
               command, epoch);
     return false;
   }
-  if (maker::scanProductTree(root, items, &problems, program)) {
+  if (maker::scanProductTree(root, items, &problems, rules.program, rules.programNamedAt)) {
     if (epoch != nullptr && *epoch != '\0') maker::clampEntryTimes(items, latest);
     return true;
   }

@@ -20,11 +20,11 @@ bool liesInsideTree(const char* path, const char* root);
 bool readProductOption(const char* command, const char* path, maker::ProductFile* product);
 
 // Scans the product tree at `root` into *items, no time later than
-// SOURCE_DATE_EPOCH when that is set; it must hold `program` (an entry
-// name). False after printing each problem and "<root> cannot be packed;
+// SOURCE_DATE_EPOCH when that is set; it must hold the rules' program (a
+// missing one named with the product file's line when it names it). False after printing each problem and "<root> cannot be packed;
 // nothing was written", or a SOURCE_DATE_EPOCH that is no count of seconds.
 bool scanForPacking(const char* command, const char* root, std::vector<maker::ArchiveItem>* items,
-                    const std::string& program = maker::kDefaultProgramEntry);
+                    const maker::ProductRules& rules = {});
 
 // Checks the archive file at `path` as the setup program needs it: every
 // property, then a pass through the reader, both reading the file in

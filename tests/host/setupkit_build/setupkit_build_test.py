@@ -105,6 +105,10 @@ class Build(unittest.TestCase):
         too_big = self.root / "big" / "product.zip"
         with open(too_big, "wb") as sparse:
             sparse.truncate(2_040_000_000)
+        # An archive below that size whose setup program, the stub added, is above it.
+        close = self.root / "big" / "close.zip"
+        with open(close, "wb") as sparse:
+            sparse.truncate(2_035_769_344 - 100)
         carrying = self.root / "carrying.exe"
         self.assertEqual(0, setupkit("build", "--stub", self.stub, self.product, "-o", carrying).returncode)
         cases = [
@@ -126,6 +130,9 @@ class Build(unittest.TestCase):
             ("a missing product", ["--stub", self.stub, self.root / "gone"], self.setup, "cannot open"),
             ("a product above the largest setup that installs", ["--stub", self.stub, too_big],
              self.setup, "bytes (the product archive 2,040,000,000), more than the 2,035,769,344 "
+             "bytes of the largest setup program that installs"),
+            ("an archive below the limit whose setup is above it", ["--stub", self.stub, close],
+             self.setup, "bytes (the product archive 2,035,769,244), more than the 2,035,769,344 "
              "bytes of the largest setup program that installs"),
         ]
         before = {p: p.read_bytes() for p in self.root.iterdir() if p.is_file()}

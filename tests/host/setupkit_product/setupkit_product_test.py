@@ -15,7 +15,7 @@ from pathlib import Path
 
 import case_report
 import pe_sections
-from product_assets import solid_png
+from product_assets import icon_file, png, solid_png
 from setupkit_runs import run_setupkit
 
 SETUPKIT, SOURCE = sys.argv[1], Path(sys.argv[2])
@@ -91,6 +91,7 @@ class BadProductFile(unittest.TestCase):
         (self.root / "tall.png").write_bytes(solid_png(10, 73))
         (self.root / "broken.png").write_bytes(solid_png(20, 20)[:60])
         (self.root / "text.png").write_bytes(b"not a picture at all")
+        (self.root / "critical.png").write_bytes(png([[(1, 2, 3, 255)] * 4] * 4, chunks=[b"ZZZZ"]))
         self.setup = self.root / "out" / "Setup.exe"
         self.setup.parent.mkdir()
         self.setup.write_bytes(b"an earlier setup program")
@@ -111,21 +112,32 @@ class BadProductFile(unittest.TestCase):
             ("a text for a link", '[promo]\nlink2 = "x"\n', ["promo.link2:", "must be a table"]),
             ("three numbers", 'version = "1.2.3"\n', ["version:", "four numbers"]),
             ("a number above 65535", 'version = "1.2.3.65536"\n', ["version:", "at most 65535"]),
+            ("a letter after the last number", 'version = "1.2.3.4x"\n', ["version:", "four numbers"]),
             ("a missing icon", 'icon = "none.ico"\n', ["icon:", "none.ico"]),
             ("a picture as the icon", 'icon = "big.png"\n', ["icon:", "is not an icon"]),
             ("a logo too wide", 'logo = "big.png"\n', ["logo:", "304 x 10", "303 x 72"]),
             ("a logo too tall", 'logo = "tall.png"\n', ["logo:", "10 x 73"]),
             ("a logo cut short", 'logo = "broken.png"\n', ["logo:", "cannot be decoded"]),
             ("a logo that is no picture", 'logo = "text.png"\n', ["logo:", "not a PNG or JPEG"]),
-            ("a title outside code page 936", 'title = "Atlas \U0001F600"\n', ["title:", "code page 936"]),
-            ("a hint outside code page 936", 'hint = "\u0e01"\n', ["hint:", "code page 936"]),
+            ("a title outside code page 936", 'title = "Atlas \U0001F600"\n',
+             ["title:", "'\U0001F600' (U+1F600)", "code page 936"]),
+            ("a hint outside code page 936", 'hint = "\u0e01"\n', ["hint:", "(U+0E01)", "code page 936"]),
+            ("a program outside code page 936", 'program = "Bin\\\\\u0e01.exe"\n',
+             ["program:", "(U+0E01)"]),
             ("an ftp address", '[promo]\nlink1 = { text = "a", url = "ftp://x.example" }\n',
              ["promo.link1.url:", "https:// or http://"]),
             ("an address with a space", '[promo]\nlink2 = { url = "https://x.example/a b" }\n',
              ["promo.link2.url:", "without spaces"]),
+            ("an address without a host", '[promo]\nlink1 = { text = "a", url = "https:///x" }\n',
+             ["promo.link1.url:", "names no host"]),
+            ("a link with an address and no text", '[promo]\nlink1 = { text = "", url = "https://x.example/" }\n',
+             [":2:", "promo.link1:", "needs a text"]),
+            ("an unknown critical chunk in the logo", 'logo = "critical.png"\n',
+             ["logo:", "critical chunk"]),
             ("a program that is a folder", 'program = "App/"\n', ["program:", "must name a file"]),
             ("a program leaving the product", 'program = "../Atlas.exe"\n', ["program:"]),
-            ("a program the product lacks", 'program = "App\\\\Missing.exe"\n', ["App/Missing.exe"]),
+            ("a program the product lacks", 'program = "App\\\\Missing.exe"\n',
+             [":1:", "program:", "App/Missing.exe is not in the product"]),
             ("languages as a text", 'languages = "en"\n', [":1:", "languages:", "a list of language tags"]),
             ("a language the setup lacks", 'languages = ["en", "fr"]\n', ["languages:", '"fr" is not a language']),
             ("a language twice", 'languages = ["en", "en"]\n', ["languages:", "twice"]),
@@ -161,6 +173,28 @@ class BadProductFile(unittest.TestCase):
                 self.assertEqual(b"an earlier setup program", self.setup.read_bytes())
                 self.assertEqual(["Setup.exe"], [p.name for p in self.setup.parent.iterdir()])
 
+    def test_values_at_their_limits_are_taken(self):
+        archive = self.root / "product.zip"
+        self.assertEqual(0, setupkit("pack", self.product, archive).returncode)
+        rows = [[(x % 256, y, 255 - x % 256, 255) for x in range(303)] for y in range(72)]
+        (self.root / "widest.png").write_bytes(png(rows, row_filter=4, chunks=[b"tEXt"]))
+        (self.root / "large.ico").write_bytes(icon_file([256])[0])
+        cases = [
+            ("every version part at 65535", 'version = "65535.65535.65535.65535"\n'),
+            ("a name of 64 bytes", 'name = "%s"\n' % ("A" * 64)),
+            # Bytes above 0x7F, which a signed char would take for control characters.
+            ("a name of double-byte characters", 'name = "米瑞娃"\n'),
+            ("an upper-case scheme", '[promo]\nlink1 = { text = "a", url = "HTTPS://X.EXAMPLE/" }\n'),
+            ("a logo of 303 x 72, Paeth rows and a text chunk", 'logo = "widest.png"\n'),
+            ("a 256-pixel icon (width byte 0)", 'icon = "large.ico"\n'),
+        ]
+        for label, text in cases:
+            with self.subTest(label):
+                product_file = self.root / "product.toml"
+                product_file.write_text(text, encoding="utf-8")
+                done = setupkit("check", "--product", product_file, archive)
+                self.assertEqual(0, done.returncode, done.stderr.decode())
+
     def test_pack_and_check_require_the_named_program(self):
         product_file = self.root / "product.toml"
         product_file.write_text('program = "App/Atlas.exe"\n', encoding="utf-8")
@@ -174,12 +208,14 @@ class BadProductFile(unittest.TestCase):
         without = self.root / "without.zip"
         done = setupkit("pack", "--product", product_file, only_bin, without)
         self.assertEqual(1, done.returncode)
-        self.assertIn("App/Atlas.exe", done.stderr.decode())
+        self.assertIn(f"{product_file}:1: program: App/Atlas.exe is not in the product",
+                      done.stderr.decode())
         self.assertFalse(without.exists())
         self.assertEqual(0, setupkit("pack", only_bin, without).returncode)
         done = setupkit("check", "--product", product_file, without)
         self.assertEqual(1, done.returncode)
-        self.assertIn("App/Atlas.exe", done.stdout.decode() + done.stderr.decode())
+        self.assertIn(f"{product_file}:1: program: the archive has no App/Atlas.exe",
+                      done.stdout.decode())
 
     def test_a_longer_name_leaves_less_room_for_the_products_names(self):
         deep = self.product / ("d" * 100) / ("f" * 100 + ".txt")  # 205 bytes below the folder
@@ -196,6 +232,7 @@ class BadProductFile(unittest.TestCase):
                 self.assertEqual(code, done.returncode, done.stderr.decode())
                 if code:
                     self.assertIn("longer than 204 bytes", done.stdout.decode())
+                    self.assertIn("give the product a shorter name", done.stdout.decode())
 
 if __name__ == "__main__":
     case_report.main()

@@ -153,6 +153,13 @@ class Stress(unittest.TestCase):
         self.assertEqual(0, done.wait(), done.stderr.read().decode())
         self.assertEqual([], partials(self.root))
         self.assertTrue(output.read_bytes().startswith(b"MZ"))
+        # A bare -o NAME: the leftovers are looked for in the current folder.
+        ended = subprocess.Popen(["true"])
+        ended.wait()
+        (self.root / f"Setup.exe.partial-{ended.pid}").write_bytes(b"left by a killed run")
+        done = self.build(tree, Path("Setup.exe"), cwd=self.root)
+        self.assertEqual(0, done.wait(), done.stderr.read().decode())
+        self.assertEqual([], partials(self.root))
 
     def test_memory_exhaustion_is_a_message_and_exit_1_with_nothing_written(self):
         if b"__asan_init" in Path(SETUPKIT).read_bytes():

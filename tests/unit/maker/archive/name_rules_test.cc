@@ -51,6 +51,21 @@ TEST(PrintableName, UnderAGbkLocaleAsItsOwnBytes) {
   }
   unsetenv("LC_ALL");
 }
+
+// Without LC_ALL, LC_CTYPE decides before LANG, as the C library reads them.
+TEST(PrintableName, LcCtypeBeforeLang) {
+  unsetenv("LC_ALL");
+  const std::string name = "\xD7\xCA\xD4\xB4";
+  setenv("LC_CTYPE", "zh_CN.GBK", 1);
+  setenv("LANG", "en_US.UTF-8", 1);
+  EXPECT_EQ(name, maker::printableName(name));
+  setenv("LC_CTYPE", "C.UTF-8", 1);
+  setenv("LANG", "zh_CN.GBK", 1);
+  EXPECT_EQ("资源", maker::printableName(name));
+  unsetenv("LC_CTYPE");
+  EXPECT_EQ(name, maker::printableName(name)) << "LANG alone";
+  unsetenv("LANG");
+}
 #endif
 
 }  // namespace
