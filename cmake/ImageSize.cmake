@@ -18,3 +18,13 @@ if(WIN32)
   string(REPLACE "-O3" "-O2" CMAKE_CXX_FLAGS_RELEASE "${CMAKE_CXX_FLAGS_RELEASE}")
   add_link_options(-Wl,--gc-sections -Wl,--file-alignment,4096)
 endif()
+
+# The window, the flow and the platform run once per click: on Windows they
+# are compiled for size (-Os), which keeps the image under its limit as the
+# setup grows, while the reader, the extract operation and the libraries
+# keep -O2 for the unpacking's speed.
+function(brisolan_compile_for_size target)
+  if(WIN32)
+    target_compile_options(${target} PRIVATE $<$<CONFIG:Release>:-Os>)
+  endif()
+endfunction()
