@@ -1,0 +1,34 @@
+// Removing what an install record lists (see removal.h).
+#include "platform/removal.h"
+
+#include "platform/undo_journal.h"
+#include "port/links_on_path.h"
+#include "port/port.h"
+
+namespace platform {
+
+std::vector<std::string> removeInstalled(const std::string& folder, const InstallRecord& record) {
+  port::Port& os = port::current();
+  const auto isLink = [&](const char* path) { return os.isLink(path); };
+  std::vector<std::string> notRemoved;
+  for (const std::string& name : record.files) {
+    const std::string path = folder + name;
+    if (!os.pathExists(path.c_str())) continue;
+    if (port::firstLinkOnPath(path, folder.size(), isLink)) continue;  // not ours to follow
+    if (os.pathExists((path + "\\").c_str())) continue;  // a directory now: somebody else's
+    if (!deleteAnyFile(path)) notRemoved.push_back(path);
+  }
+  if (!record.shortcut.empty() && os.pathExists(record.shortcut.c_str()) &&
+      !os.isLink(record.shortcut.c_str()) && !deleteAnyFile(record.shortcut)) {
+    notRemoved.push_back(record.shortcut);
+  }
+  for (auto directory = record.directories.rbegin(); directory != record.directories.rend();
+       ++directory) {
+    const std::string path = folder + *directory;
+    if (port::firstLinkOnPath(path, folder.size(), isLink)) continue;
+    os.removeDirectory(path.c_str());  // fails, and stays, while it holds anything
+  }
+  return notRemoved;
+}
+
+}  // namespace platform

@@ -1,0 +1,103 @@
+// The uninstaller's image from the running setup's (see uninstaller_image.h).
+#include "platform/uninstaller_image.h"
+
+#include <cstring>
+
+#include "image/image_checksum.h"
+#include "image/payload_section.h"
+#include "image/pe_image.h"
+#include "segment/setup_options.h"
+#include "segment/window_look.h"
+
+namespace platform {
+namespace {
+
+std::uint32_t alignedUp(std::uint32_t value, std::uint32_t alignment) {
+  return alignment == 0 ? value : (value + alignment - 1) / alignment * alignment;
+}
+
+void storeWord(std::string* bytes, std::size_t offset, std::uint32_t value) {
+  for (int shift = 0; shift < 32; shift += 8) (*bytes)[offset + static_cast<std::size_t>(shift / 8)] =
+      static_cast<char>((value >> shift) & 0xFF);
+}
+
+std::uint32_t wordAt(const std::string& bytes, std::size_t offset) {
+  std::uint32_t value = 0;
+  for (int at = 3; at >= 0; --at) {
+    value = (value << 8) | static_cast<std::uint8_t>(bytes[offset + static_cast<std::size_t>(at)]);
+  }
+  return value;
+}
+
+// The payload section's bytes without the product, with the removal role.
+bool sectionWithoutProduct(std::span<const std::uint8_t> section, std::string* bytes, std::string* reason) {
+  const auto length = static_cast<std::uint32_t>(section.size());
+  segment::SetupConstants constants{};
+  segment::WindowLook look{};
+  bool hasLook = false;
+  segment::SetupOptions options;
+  if (!segment::parsePayloadSection(section.data(), length, &constants, &look, &hasLook, &options)) {
+    *reason = "the payload section does not parse";
+    return false;
+  }
+  std::uint32_t segmentLength = 0;
+  segment::parseConstantsSegmentPrefix(section.data(), length, &constants, &segmentLength);
+  std::uint32_t lookLength = 0;
+  if (hasLook) segment::parseWindowLookPrefix(section.data() + segmentLength, length - segmentLength, &look, &lookLength);
+  const auto headOffset = static_cast<std::size_t>(constants.payloadArchive - section.data());
+  const std::size_t archiveEnd = headOffset + segment::kByteBlockHeadSize + static_cast<std::size_t>(constants.archive.count);
+  const auto* raw = reinterpret_cast<const char*>(section.data());
+  bytes->assign(raw, headOffset);
+  bytes->append("\x01\0\0\0\0\0\0\0", segment::kByteBlockHeadSize);  // one dimension, no bytes
+  bytes->append(raw + archiveEnd, segmentLength + lookLength - archiveEnd);
+  std::vector<std::pair<std::string, std::string>> settings;
+  for (const auto& [name, value] : options.settings) {
+    if (std::strcmp(name, kRoleOption) != 0) settings.emplace_back(name, value);
+  }
+  settings.emplace_back(kRoleOption, kRemoveRole);
+  bytes->append(segment::setupOptionsRecord(settings));
+  return true;
+}
+
+}  // namespace
+
+bool uninstallerImage(std::span<const std::uint8_t> stubPart, std::span<const std::uint8_t> section,
+                      std::string* image, std::string* reason) {
+  image::PeHeaders headers;
+  if (!image::readPeHeaders(stubPart, &headers, reason)) return false;
+  const image::SectionHeader* payload = image::payloadSectionOf(headers);
+  if (payload == nullptr || payload->pointerToRawData != stubPart.size()) {
+    *reason = "the payload section is not the image's last";
+    return false;
+  }
+  std::string sectionBytes;
+  if (!sectionWithoutProduct(section, &sectionBytes, reason)) return false;
+  const auto virtualSize = static_cast<std::uint32_t>(sectionBytes.size());
+  const std::uint32_t rawSize = alignedUp(virtualSize, headers.fileAlignment);
+
+  image->assign(reinterpret_cast<const char*>(stubPart.data()), stubPart.size());
+  const std::size_t sectionHeader =
+      headers.sectionTableOffset + (headers.sections.size() - 1) * image::kSectionHeaderSize;
+  storeWord(image, sectionHeader + image::kSectionVirtualSize, virtualSize);
+  storeWord(image, sectionHeader + image::kSectionSizeOfRawData, rawSize);
+  const std::size_t optional = headers.optionalHeaderOffset;
+  const std::uint32_t initialised = wordAt(*image, optional + image::kOptionalSizeOfInitializedData);
+  storeWord(image, optional + image::kOptionalSizeOfInitializedData,
+            initialised - payload->sizeOfRawData + rawSize);
+  storeWord(image, optional + image::kOptionalSizeOfImage,
+            alignedUp(payload->virtualAddress + virtualSize, headers.sectionAlignment));
+  const std::size_t certificate = optional + image::kOptionalDataDirectories + image::kCertificateDirectoryIndex * 8;
+  if (wordAt(*image, optional + image::kOptionalNumberOfRvaAndSizes) > image::kCertificateDirectoryIndex) {
+    storeWord(image, certificate, 0);
+    storeWord(image, certificate + 4, 0);
+  }
+  *image += sectionBytes;
+  image->append(rawSize - virtualSize, '\0');
+  storeWord(image, headers.checkSumOffset(), 0);
+  storeWord(image, headers.checkSumOffset(),
+            image::imageChecksum({reinterpret_cast<const std::uint8_t*>(image->data()), image->size()},
+                                 headers.checkSumOffset()));
+  return true;
+}
+
+}  // namespace platform
