@@ -40,12 +40,24 @@ class Planner {
       if (!zip_component::endsWithSeparator(path)) directoryThere(path, parentThere);
       return;
     }
-    addFile(name, parentThere);
+    if (addFile(name, parentThere)) plan_.productFiles.push_back(name);
   }
 
-  // The archive file, or a product file whose folder was there (or not).
-  void addFile(const std::string& name, bool parentThere) {
+  // A file only the version installed before had, when it is there as a file.
+  void addDropped(const std::string& name) {
     if (!seen_.insert(port::asciiFolded(name)).second) return;
+    port::Port& os = port::current();
+    const std::string path = base_ + name;
+    if (port::firstLinkOnPath(path, base_.size(), [&](const char* at) { return os.isLink(at); })) return;
+    if (os.pathExists(path.c_str()) && !os.pathExists((path + "\\").c_str())) {
+      plan_.replaced.push_back(name);
+    }
+  }
+
+  // The archive file, or a product file whose folder was there (or not);
+  // false when the name was seen before.
+  bool addFile(const std::string& name, bool parentThere) {
+    if (!seen_.insert(port::asciiFolded(name)).second) return false;
     port::Port& os = port::current();
     const std::string path = base_ + name;
     if (!parentThere || !os.pathExists(path.c_str())) {
@@ -53,6 +65,7 @@ class Planner {
     } else if (!os.pathExists((path + "\\").c_str())) {
       plan_.replaced.push_back(name);
     }  // a directory where the file would go: the extraction fails there
+    return true;
   }
 
  private:
@@ -62,6 +75,7 @@ class Planner {
     if (inserted) {
       known->second = parentThere && port::current().pathExists(path.c_str());
       if (!known->second) plan_.directories.push_back(path.substr(base_.size()));
+      plan_.productDirectories.push_back(path.substr(base_.size()));
     }
     return known->second;
   }
@@ -75,7 +89,7 @@ class Planner {
 }  // namespace
 
 InstallPlan planInstall(const std::string& destination, const std::string& archiveName,
-                        const segment::ByteBlockView& archive) {
+                        const segment::ByteBlockView& archive, const InstallExtras& extras) {
   InstallPlan plan;
   std::string base = destination;
   zip_component::appendSeparator(&base);
@@ -83,7 +97,10 @@ InstallPlan planInstall(const std::string& destination, const std::string& archi
   planner.addFile(archiveName, true);
   unzip::ArchiveHandle* handle = unzip::archiveOpen(
       archive.bytes, static_cast<std::uint32_t>(archive.count), unzip::KIND_MEMORY);
-  if (handle == nullptr) return plan;
+  if (handle == nullptr) {
+    for (const std::string& name : extras.written) planner.addFile(name, true);
+    return plan;
+  }
   port::Port& os = port::current();
   unzip::ArchiveEntry entry{};
   for (std::int32_t index = 0; unzip::archiveGetEntry(handle, index, &entry) == unzip::ARC_OK;
@@ -101,6 +118,8 @@ InstallPlan planInstall(const std::string& destination, const std::string& archi
     planner.add(name, (entry.attributes & port::kAttrDirectory) != 0);
   }
   unzip::archiveClose(handle);
+  for (const std::string& name : extras.written) planner.addFile(name, true);
+  for (const std::string& name : extras.dropped) planner.addDropped(name);
   return plan;
 }
 

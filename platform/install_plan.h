@@ -20,15 +20,28 @@ struct InstallPlan {
   std::vector<std::string> created;      // files not there now
   std::vector<std::string> directories;  // directories not there now, each after its parent
   bool namesUndoFolder = false;          // an entry would land in the undo folder
+  // Everything of the product, there before or not, in archive order.
+  std::vector<std::string> productFiles;
+  std::vector<std::string> productDirectories;  // each after its parent
+};
+
+// What an install with an uninstaller changes besides the product's files.
+struct InstallExtras {
+  std::vector<std::string> written;  // files it writes after the unpacking (relative)
+  std::vector<std::string> dropped;  // files the version installed before had and this one
+                                     // has not (relative): moved aside, never written again
 };
 
 // The plan for unpacking `archive` (the carried product, read through the
 // reader from memory) into `destination` after writing the archive file
 // `archiveName` (relative, "Setup.zip") there. An entry whose path is
 // already taken by a directory where a file would go, or the same path
-// twice (in any letter case), is counted once and never as replaced. Asks
+// twice (in any letter case), is counted once and never as replaced. The
+// extras' written files count as the archive file does; a dropped file is
+// counted as replaced when it is there, is a file, is reached through no
+// link and the product does not have it (in any letter case). Asks
 // port::current() whether paths exist and are links, nothing else.
 InstallPlan planInstall(const std::string& destination, const std::string& archiveName,
-                        const segment::ByteBlockView& archive);
+                        const segment::ByteBlockView& archive, const InstallExtras& extras = {});
 
 }  // namespace platform

@@ -6,6 +6,7 @@
 #include "platform/whole_file.h"
 #include "port/little_endian.h"
 #include "unzip/crc32.h"
+#include "zip_component/target_paths.h"
 
 namespace platform {
 namespace {
@@ -96,6 +97,14 @@ RecordRead parseInstallRecord(const std::string& bytes, InstallRecord* record) {
                      body.text(&read.shortcut) && body.texts(&read.files) &&
                      body.texts(&read.directories) && body.atEnd();
   if (!whole) return RecordRead::kDamaged;
+  // Only names the extraction itself would write: nothing outside the folder.
+  for (const auto* names : {&read.files, &read.directories}) {
+    for (const std::string& name : *names) {
+      if (name.empty() || zip_component::nameRefusal(name) != zip_component::ExtractFailure::kNone) {
+        return RecordRead::kDamaged;
+      }
+    }
+  }
   *record = std::move(read);
   return RecordRead::kRead;
 }

@@ -42,7 +42,8 @@ std::string installRecordBytes(const InstallRecord& record);
 
 enum class RecordRead {
   kRead,     // `*record` holds it
-  kDamaged,  // cut short, its checksum or its layout does not add up
+  kDamaged,  // cut short, its checksum or its layout does not add up, or a
+             // name the extraction would refuse (one that leaves the folder)
   kNewer,    // written by a later layout this program cannot read
 };
 

@@ -36,7 +36,8 @@ bool InstallTransaction::discardUndoFolder() {
 
 InstallBegin InstallTransaction::begin(const std::string& destination,
                                        const std::string& archiveFile,
-                                       const segment::ByteBlockView& archive) {
+                                       const segment::ByteBlockView& archive,
+                                       const InstallExtras& extras) {
   open_ = false;
   moved_ = 0;
   base_ = destination;
@@ -46,7 +47,7 @@ InstallBegin InstallTransaction::begin(const std::string& destination,
   if (outcome.failure != BeginFailure::kNone) return outcome;
   const std::string archiveName =
       archiveFile.compare(0, base_.size(), base_) == 0 ? archiveFile.substr(base_.size()) : archiveFile;
-  plan_ = planInstall(base_, archiveName, archive);
+  plan_ = planInstall(base_, archiveName, archive, extras);
   if (plan_.namesUndoFolder) {
     outcome.failure = BeginFailure::kProductNamesUndoFolder;
     outcome.path = undoFolder();

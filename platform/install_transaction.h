@@ -54,8 +54,15 @@ class InstallTransaction {
   // followed by '\') with the archive file `archiveFile` (inside it). On a
   // failure nothing of the install directory is changed but what
   // notRestored names, and the transaction is not open.
+  // With `extras` (install_plan.h), the files written after the unpacking
+  // are undone as the product's are, and the dropped files are moved aside
+  // with the replaced ones: the commit deletes them, a rollback puts them
+  // back.
   InstallBegin begin(const std::string& destination, const std::string& archiveFile,
-                     const segment::ByteBlockView& archive);
+                     const segment::ByteBlockView& archive, const InstallExtras& extras = {});
+
+  // The plan the open (or last) transaction follows.
+  const InstallPlan& plan() const { return plan_; }
 
   // Undoes the open transaction: every file and directory that the plan
   // counted as created and that is there now is deleted (never through a

@@ -74,6 +74,50 @@ struct FolderChoice {
   std::string path;
 };
 
+// ---- Removal and upgrade (a product built with an uninstaller) -------------------------
+
+// What Windows' list of installed programs shows of a product, and where it
+// is: the uninstall entry's values (platform/win32/uninstall_entry.h).
+struct UninstallEntry {
+  std::string id;              // the entry's key name
+  bool perUser = false;        // HKCU instead of HKLM
+  std::string displayName;
+  std::string displayVersion;
+  std::string publisher;
+  std::string displayIcon;     // the installed program
+  std::string folder;          // the install folder, ending with '\'
+  std::string aboutUrl;        // https, or empty: no URLInfoAbout
+  std::string installDate;     // YYYYMMDD
+  std::uint32_t estimatedSizeKiB = 0;
+};
+
+// An installed version of a product, as its uninstall entry gives it.
+struct InstalledProduct {
+  std::string folder;   // InstallLocation
+  std::string version;  // DisplayVersion
+};
+
+// What writing the uninstaller, the install record and the entry did.
+struct UninstallWrite {
+  bool written = true;
+  std::string path;    // the file or the registry key that could not be written
+  std::string reason;  // the system's words
+};
+
+// What removing an installed product did.
+struct RemovalOutcome {
+  enum class Result {
+    kRemoved,        // everything the record listed is gone, and the entry and the record
+    kNoRecord,       // no install record in the folder (path)
+    kRecordDamaged,  // the record does not add up, or a later layout's (path)
+    kNotAllRemoved,  // notRemoved could not be deleted; the entry, record and uninstaller stay
+  };
+  Result result = Result::kRemoved;
+  std::string path;
+  std::string id;                        // the record's id, once read
+  std::vector<std::string> notRemoved;
+};
+
 // Special-folder kinds getSpecialFolder knows.
 inline constexpr std::int32_t kDesktopFolder = 3;  // the current user's desktop directory
 
@@ -191,6 +235,49 @@ class Platform : public zip_component::ComponentHost {
                                     const std::uint8_t* byteBlock) = 0;
   virtual bool commitInstall() = 0;
   virtual std::vector<std::string> rollBackInstall() = 0;
+
+  // Removal and upgrade (only a product built with an uninstaller asks for
+  // these; the defaults answer as for a system without any).
+  // The installed version of the product `id`, from its uninstall entry.
+  virtual std::optional<InstalledProduct> findInstalled(const char* id, bool perUser) {
+    (void)id, (void)perUser;
+    return std::nullopt;
+  }
+  // True when the folder holds any file or folder.
+  virtual bool holdsEntries(const char* folder) {
+    (void)folder;
+    return false;
+  }
+  // The id in the install record of `folder` (ending with '\'); none when
+  // there is no readable record there.
+  virtual std::optional<std::string> recordedId(const char* folder) {
+    (void)folder;
+    return std::nullopt;
+  }
+  // Before beginInstall: the next install also writes the uninstaller and
+  // the install record into `entry.folder`, and, when the folder holds an
+  // install record of the same id, moves the files only that version had
+  // aside in the transaction (deleted by its commit, back after a rollback).
+  virtual void planUninstall(const UninstallEntry& entry, const char* shortcut) {
+    (void)entry, (void)shortcut;
+  }
+  // After the unpacking, inside the transaction: writes the uninstaller,
+  // the install record (the product's files and directories, the shortcut)
+  // and the uninstall entry, which the transaction's rollback takes back.
+  virtual UninstallWrite writeUninstall() { return {}; }
+  // Removes the product installed in `folder` (ending with '\') by its
+  // install record (platform/removal.h); when all of it went, also the
+  // uninstall entry and the record.
+  virtual RemovalOutcome removeInstalled(const char* folder) {
+    (void)folder;
+    return {RemovalOutcome::Result::kNoRecord, "", "", {}};
+  }
+  // Shows a question with Yes and No buttons, owned by the active window;
+  // true for Yes.
+  virtual bool askYesNo(const char* title, const char* text) {
+    (void)title, (void)text;
+    return false;
+  }
 
   // Messages.
   // Shows a message box with an error icon and an OK button, owned by the

@@ -6,6 +6,18 @@
 #include "port/port.h"
 
 namespace platform {
+namespace {
+
+// The record's shortcut is only ever a shell link: a record changed to name
+// another file outside the folder does not have it deleted.
+bool isShortcutName(const std::string& path) {
+  if (path.size() < 4) return false;
+  std::string end = path.substr(path.size() - 4);
+  for (char& c : end) c = (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+  return end == ".lnk";
+}
+
+}  // namespace
 
 std::vector<std::string> removeInstalled(const std::string& folder, const InstallRecord& record) {
   port::Port& os = port::current();
@@ -18,7 +30,7 @@ std::vector<std::string> removeInstalled(const std::string& folder, const Instal
     if (os.pathExists((path + "\\").c_str())) continue;  // a directory now: somebody else's
     if (!deleteAnyFile(path)) notRemoved.push_back(path);
   }
-  if (!record.shortcut.empty() && os.pathExists(record.shortcut.c_str()) &&
+  if (isShortcutName(record.shortcut) && os.pathExists(record.shortcut.c_str()) &&
       !os.isLink(record.shortcut.c_str()) && !deleteAnyFile(record.shortcut)) {
     notRemoved.push_back(record.shortcut);
   }

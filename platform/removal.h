@@ -15,7 +15,7 @@ namespace platform {
 // the product's files are the product's, whoever edited them since. A file
 // is only deleted when no link lies on its way from the folder down and it
 // is no link itself: what a link leads to is somebody else's, and the link
-// stays. Then the desktop shortcut when it is a file (not a link), then
+// stays. Then the desktop shortcut when it is a ".lnk" file (not a link), then
 // the listed directories, deepest first, each when it is empty (a
 // directory that holds files the install did not write stays, with them).
 // Returns the full paths of the listed files and the shortcut that are

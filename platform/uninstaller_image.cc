@@ -6,8 +6,8 @@
 #include "image/image_checksum.h"
 #include "image/payload_section.h"
 #include "image/pe_image.h"
+#include "segment/payload_records.h"
 #include "segment/setup_options.h"
-#include "segment/window_look.h"
 
 namespace platform {
 namespace {
@@ -29,33 +29,36 @@ std::uint32_t wordAt(const std::string& bytes, std::size_t offset) {
   return value;
 }
 
-// The payload section's bytes without the product, with the removal role.
+// The payload section's bytes without the product, with the removal role:
+// the segment's texts, an empty archive, the segment's double and the
+// records after it as they are (the look, the languages), then the options
+// record with the role.
 bool sectionWithoutProduct(std::span<const std::uint8_t> section, std::string* bytes, std::string* reason) {
   const auto length = static_cast<std::uint32_t>(section.size());
-  segment::SetupConstants constants{};
-  segment::WindowLook look{};
-  bool hasLook = false;
-  segment::SetupOptions options;
-  if (!segment::parsePayloadSection(section.data(), length, &constants, &look, &hasLook, &options)) {
+  segment::PayloadSection parsed;
+  if (!segment::parsePayloadSection(section.data(), length, &parsed)) {
     *reason = "the payload section does not parse";
     return false;
   }
-  std::uint32_t segmentLength = 0;
-  segment::parseConstantsSegmentPrefix(section.data(), length, &constants, &segmentLength);
-  std::uint32_t lookLength = 0;
-  if (hasLook) segment::parseWindowLookPrefix(section.data() + segmentLength, length - segmentLength, &look, &lookLength);
-  const auto headOffset = static_cast<std::size_t>(constants.payloadArchive - section.data());
-  const std::size_t archiveEnd = headOffset + segment::kByteBlockHeadSize + static_cast<std::size_t>(constants.archive.count);
+  if (!parsed.hasLook) {
+    *reason = "the payload section carries no window look record";
+    return false;
+  }
+  // The options record fills the section to its end, written as the maker writes it.
+  const std::string options = segment::setupOptionsRecord(parsed.options);
   const auto* raw = reinterpret_cast<const char*>(section.data());
+  if (options.size() > length || options.compare(0, options.size(), raw + length - options.size(), options.size()) != 0) {
+    *reason = "the options record is not the section's last";
+    return false;
+  }
+  const auto headOffset = static_cast<std::size_t>(parsed.constants.payloadArchive - section.data());
+  const std::size_t archiveEnd =
+      headOffset + segment::kByteBlockHeadSize + static_cast<std::size_t>(parsed.constants.archive.count);
   bytes->assign(raw, headOffset);
   bytes->append("\x01\0\0\0\0\0\0\0", segment::kByteBlockHeadSize);  // one dimension, no bytes
-  bytes->append(raw + archiveEnd, segmentLength + lookLength - archiveEnd);
-  std::vector<std::pair<std::string, std::string>> settings;
-  for (const auto& [name, value] : options.settings) {
-    if (std::strcmp(name, kRoleOption) != 0) settings.emplace_back(name, value);
-  }
-  settings.emplace_back(kRoleOption, kRemoveRole);
-  bytes->append(segment::setupOptionsRecord(settings));
+  bytes->append(raw + archiveEnd, length - options.size() - archiveEnd);
+  parsed.options.removal = true;
+  bytes->append(segment::setupOptionsRecord(parsed.options));
   return true;
 }
 

@@ -3,7 +3,7 @@
 // The stub part of the program file (the code, the maker's version block
 // and icon) is kept byte for byte; the payload section keeps the segment's
 // texts, the window look and the options, with an empty archive in place
-// of the product and the option "role" = "remove" added, so the
+// of the product and the removal role set in the options, so the
 // uninstaller has the setup's look and words at a fraction of its size.
 #pragma once
 
@@ -12,9 +12,6 @@
 #include <string>
 
 namespace platform {
-
-inline constexpr char kRoleOption[] = "role";
-inline constexpr char kRemoveRole[] = "remove";
 
 // The uninstaller's file. `stubPart` is the program file up to its payload
 // section's raw data (the section must be the image's last); `section` the

@@ -7,6 +7,19 @@
 namespace segment {
 namespace {
 
+// A text option's reading and writing: any value but the empty text, which
+// is its default.
+template <std::string SetupOptions::*field>
+bool readText(std::string_view value, SetupOptions* options) {
+  options->*field = std::string(value);
+  return !value.empty();
+}
+
+template <std::string SetupOptions::*field>
+std::string writeText(const SetupOptions& options) {
+  return options.*field;
+}
+
 // One row per key: how its value is read into the options and written from them.
 struct OptionKey {
   const char* key;
@@ -35,6 +48,22 @@ constexpr OptionKey kKeys[] = {
        return value == "unpack";
      },
      [](const SetupOptions& options) { return std::string(options.unpackProgress ? "unpack" : ""); }},
+    {"uninstall",
+     [](std::string_view value, SetupOptions* options) {
+       options->uninstall = true;
+       return value == "1";
+     },
+     [](const SetupOptions& options) { return std::string(options.uninstall ? "1" : ""); }},
+    {"id", readText<&SetupOptions::id>, writeText<&SetupOptions::id>},
+    {"about_url", readText<&SetupOptions::aboutUrl>, writeText<&SetupOptions::aboutUrl>},
+    {"version", readText<&SetupOptions::version>, writeText<&SetupOptions::version>},
+    {"publisher", readText<&SetupOptions::publisher>, writeText<&SetupOptions::publisher>},
+    {"role",
+     [](std::string_view value, SetupOptions* options) {
+       options->removal = true;
+       return value == "remove";
+     },
+     [](const SetupOptions& options) { return std::string(options.removal ? "remove" : ""); }},
 };
 
 constexpr std::size_t kKeyCount = sizeof kKeys / sizeof kKeys[0];

@@ -20,6 +20,12 @@
 // | "unattended" | "1": the command line's switches are taken (/S /D= /LOG= /?) |
 // | "scope" | "user": installed for the current user, without elevation |
 // | "progress" | "unpack": the bar follows the unpacking, not the fixed animation |
+// | "uninstall" | "1": the install leaves an uninstaller, its record and an uninstall entry |
+// | "id" | the uninstall entry's key name (default: the product's name) |
+// | "about_url" | the entry's URLInfoAbout, an https address |
+// | "version" | the product's version, the entry's DisplayVersion |
+// | "publisher" | the maker's company, the entry's Publisher |
+// | "role" | "remove": this program is an uninstaller (the install writes it) |
 //
 // A new item is a key here, a field in SetupOptions, a row in the key table
 // of setup_options.cc (read and written there side by side).
@@ -41,6 +47,12 @@ struct SetupOptions {
   bool unattended = false;                      // "unattended"
   InstallScope scope = InstallScope::kMachine;  // "scope"
   bool unpackProgress = false;                  // "progress"
+  bool uninstall = false;                       // "uninstall"
+  std::string id{};                             // "id": empty, the product's name
+  std::string aboutUrl{};                       // "about_url": empty, none
+  std::string version{};                        // "version"
+  std::string publisher{};                      // "publisher"
+  bool removal = false;                         // "role": "remove"
 };
 
 // Reads a record laid out as above over the defaults. False, with `*options`

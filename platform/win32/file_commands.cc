@@ -67,7 +67,7 @@ InstallBegin Win32Platform::beginInstall(const char* destination, const char* ar
   if (!segment::readByteBlock(byteBlock, &archive)) archive = {byteBlock, 0, nullptr};
   InstallBegin begun{};
   runAnswering([&] {
-    begun = install_.begin(destination, archiveFile, archive);
+    begun = install_.begin(destination, archiveFile, archive, uninstall_ ? extras_ : InstallExtras{});
     if (begun.systemError != 0) begun.reason = describeSystemError(begun.systemError);
   });
   return begun;
@@ -76,12 +76,14 @@ InstallBegin Win32Platform::beginInstall(const char* destination, const char* ar
 bool Win32Platform::commitInstall() {
   bool committed = false;
   runAnswering([&] { committed = install_.commit(); });
+  if (committed) entryChange_.keep();
   return committed;
 }
 
 std::vector<std::string> Win32Platform::rollBackInstall() {
   std::vector<std::string> left;
   runAnswering([&] { left = install_.rollBack(); });
+  entryChange_.undo();
   return left;
 }
 

@@ -1,6 +1,7 @@
 // The uninstall entry in the registry (see uninstall_entry.h).
 #include "platform/win32/uninstall_entry.h"
 
+#include "platform/install_record.h"
 #include "platform/win32/system_text.h"
 
 namespace platform::win32 {
@@ -57,6 +58,11 @@ std::wstring uninstallKeyPath(const std::string& id) {
   return L"Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\" + wideText(id);
 }
 
+std::string uninstallKeyName(const std::string& id, bool perUser) {
+  return std::string(perUser ? "HKEY_CURRENT_USER" : "HKEY_LOCAL_MACHINE") +
+         "\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\" + id;
+}
+
 std::optional<InstalledProduct> readUninstallEntry(const std::string& id, bool perUser) {
   Key key;
   if (RegOpenKeyExW(rootOf(perUser), uninstallKeyPath(id).c_str(), 0, KEY_QUERY_VALUE | kView, key.out()) !=
@@ -106,7 +112,7 @@ bool UninstallEntryChange::write(const UninstallEntry& entry, std::uint32_t* err
   Key key;
   LSTATUS status = RegCreateKeyExW(rootOf(perUser_), uninstallKeyPath(id_).c_str(), 0, nullptr, 0,
                                    KEY_SET_VALUE | kView, nullptr, key.out(), nullptr);
-  const std::string uninstaller = "\"" + entry.folder + kUninstallerFileName + "\"";
+  const std::string uninstaller = "\"" + entry.folder + kUninstallerName + "\"";
   const std::pair<const wchar_t*, std::string> texts[] = {
       {L"DisplayName", entry.displayName},
       {L"DisplayVersion", entry.displayVersion},

@@ -20,6 +20,9 @@ namespace platform::win32 {
 // The key's path below the root, for `id`.
 std::wstring uninstallKeyPath(const std::string& id);
 
+// The key's whole name, its root spelt out, for messages.
+std::string uninstallKeyName(const std::string& id, bool perUser);
+
 // InstallLocation and DisplayVersion of the entry for `id`; none when
 // there is no such key or it has no InstallLocation.
 std::optional<InstalledProduct> readUninstallEntry(const std::string& id, bool perUser);

@@ -17,7 +17,9 @@
 #include <vector>
 
 #include "platform/control.h"
+#include "platform/install_record.h"
 #include "platform/platform.h"
+#include "platform/win32/uninstall_entry.h"
 
 namespace platform::win32 {
 
@@ -83,6 +85,15 @@ class Win32Platform final : public Platform {
   ExtractOutcome extractArchive(ComponentReference component, const char* archivePath,
                                 const char* destination) override;
 
+  // ---- Platform: removal and upgrade (uninstall_commands.cc) ----
+  std::optional<InstalledProduct> findInstalled(const char* id, bool perUser) override;
+  bool holdsEntries(const char* folder) override;
+  std::optional<std::string> recordedId(const char* folder) override;
+  void planUninstall(const UninstallEntry& entry, const char* shortcut) override;
+  UninstallWrite writeUninstall() override;
+  RemovalOutcome removeInstalled(const char* folder) override;
+  bool askYesNo(const char* title, const char* text) override;
+
   // ---- Platform: the shell (shell_commands.cc) ----
   FolderChoice browseForFolder(const char* title) override;
   std::optional<std::string> getSpecialFolder(std::int32_t kind) override;
@@ -124,6 +135,13 @@ class Win32Platform final : public Platform {
 
   std::span<const KindBehaviour> kinds_;
   InstallTransaction install_;
+  // The uninstaller's part of the install (uninstall_commands.cc): set by
+  // planUninstall, none for a product without one.
+  std::optional<UninstallEntry> uninstall_;
+  std::string shortcut_;
+  InstallRecord previous_;      // the record of the version installed before (same id)
+  InstallExtras extras_;        // what the transaction writes and drops besides the product
+  UninstallEntryChange entryChange_;
   std::vector<std::unique_ptr<BuiltWindow>> windows_;
   bool shuttingDown_ = false;
   DWORD windowThread_ = GetCurrentThreadId();  // the thread that made the platform
@@ -142,6 +160,16 @@ using StartProcedure = int (*)();
 // when it cannot be built) and runs the message loop. Returns the exit code.
 int runApplication(const WindowDefinition& definition, std::span<const KindBehaviour> kinds,
                    StartProcedure start);
+
+// Removes the product installed in `folder` (ending with '\') by its install
+// record (platform/removal.h), then, when all of it went, its uninstall
+// entry and the record; runs on the calling thread.
+RemovalOutcome removeInstalledProduct(const char* folder);
+
+// What Platform::removeInstalled runs instead of removeInstalledProduct in
+// the uninstaller that hands the removal to its copy (app/win32/removal_relay.h).
+using RemovalRelay = RemovalOutcome (*)(const std::string& folder);
+void setRemovalRelay(RemovalRelay relay);
 
 // Reports a fatal condition in a message box and ends the process (code 1).
 [[noreturn]] void fatal(const std::string& what);

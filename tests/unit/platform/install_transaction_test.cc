@@ -178,4 +178,48 @@ TEST(InstallTransaction, LeftoversOfAnEndedInstallGoBackBeforeTheNextBegins) {
   EXPECT_EQ(testing_support::walkTree(install.path()), expected);
 }
 
+// An upgrade with an uninstaller: the files only the installed version had
+// go with the commit and come back with a rollback; the files written
+// after the unpacking (the uninstaller, the record) are undone as the
+// product's are; a user's file, and a dropped name that is a folder now or
+// that the product still has, are left alone.
+TEST(InstallTransaction, AnUpgradeDropsTheOldOnlyFilesAndUndoesTheExtras) {
+  const platform::InstallExtras extras{{"Uninstall.exe", "Uninstall.dat"},
+                                       {"old.txt", "A.TXT", "Gone\\sub.txt", "Folder"}};
+  for (const bool commit : {true, false}) {
+    ScratchDir install;
+    port::Port& os = port::current();
+    put(install.child("old.txt"), "only the old version's");
+    put(install.child("a.txt"), "old a");
+    put(install.child("mine.txt"), "the user's");
+    put(install.child("Uninstall.exe"), "old uninstaller");
+    ASSERT_TRUE(os.createDirectory(install.child("Folder").c_str()));
+    const auto before = testing_support::walkTree(install.path());
+    const Product product(dataProduct());
+    platform::InstallTransaction transaction;
+    ASSERT_EQ(transaction.begin(install.path() + "\\", install.child("Setup.zip"), product.view, extras).failure,
+              BeginFailure::kNone);
+    EXPECT_FALSE(os.pathExists(install.child("old.txt").c_str())) << "moved aside at the begin";
+    put(install.child("Setup.zip"), std::string(product.block.begin() + 8, product.block.end()));
+    ASSERT_EQ(unpack(install, install.child("Setup.zip")), 1);
+    put(install.child("Uninstall.exe"), "new uninstaller");
+    put(install.child("Uninstall.dat"), "record");
+    EXPECT_EQ(transaction.plan().productFiles, (std::vector<std::string>{"a.txt", "Data\\b.txt"}));
+    EXPECT_EQ(transaction.plan().productDirectories, std::vector<std::string>{"Data"});
+    if (commit) {
+      ASSERT_TRUE(transaction.commit());
+      const std::map<std::string, std::string> expected = {
+          {"a.txt", "new a"},           {"Data/", ""},
+          {"Data/b.txt", "new b"},      {"Folder/", ""},
+          {"Setup.zip", std::string(product.block.begin() + 8, product.block.end())},
+          {"Uninstall.dat", "record"},  {"Uninstall.exe", "new uninstaller"},
+          {"mine.txt", "the user's"}};
+      EXPECT_EQ(testing_support::walkTree(install.path()), expected);
+    } else {
+      EXPECT_EQ(transaction.rollBack(), std::vector<std::string>{});
+      EXPECT_EQ(testing_support::walkTree(install.path()), before);
+    }
+  }
+}
+
 }  // namespace

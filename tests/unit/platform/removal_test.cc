@@ -72,6 +72,18 @@ TEST(InstallRecord, ReadsBackWhatWasWrittenAndRefusesDamage) {
   for (const Case& c : cases) {
     EXPECT_EQ(platform::parseInstallRecord(c.bytes, &read), RecordRead::kDamaged) << c.label;
   }
+  // A record whose checksum holds but whose names leave the install folder
+  // (written by anybody who may write there) is refused as well.
+  for (const char* name : {"..\\..\\Windows\\system32\\a.dll", "C:\\boot.ini", "\\x.dll", ""}) {
+    InstallRecord outside = atlas();
+    outside.files.push_back(name);
+    EXPECT_EQ(platform::parseInstallRecord(platform::installRecordBytes(outside), &read), RecordRead::kDamaged)
+        << name;
+    outside = atlas();
+    outside.directories.push_back(name);
+    EXPECT_EQ(platform::parseInstallRecord(platform::installRecordBytes(outside), &read), RecordRead::kDamaged)
+        << name << " as a directory";
+  }
 }
 
 TEST(InstallRecord, ALaterLayoutIsToldFromDamage) {

@@ -33,7 +33,10 @@ TEST(UninstallerImage, IsTheSetupWithoutItsProductInTheRemovalRole) {
   maker::ProductFile product = maker::defaultProductFile();
   product.title = "  Atlas";
   const std::string look = maker::windowLookRecord(product);
-  const std::string options = segment::setupOptionsRecord({{"uninstall", "1"}, {"id", "Atlas"}});
+  segment::SetupOptions atlas;
+  atlas.uninstall = true;
+  atlas.id = "Atlas";
+  const std::string options = segment::setupOptionsRecord(atlas);
   const std::string product_archive(100'000, 'P');
   const std::string setup = setupProgram(product_archive, look + options);
 
@@ -47,8 +50,9 @@ TEST(UninstallerImage, IsTheSetupWithoutItsProductInTheRemovalRole) {
                                          whole.subspan(payload.pointerToRawData, payload.virtualSize),
                                          &uninstaller, &reason))
       << reason;
-  const std::string expected = setupProgram(
-      "", look + segment::setupOptionsRecord({{"uninstall", "1"}, {"id", "Atlas"}, {"role", "remove"}}));
+  segment::SetupOptions removing = atlas;
+  removing.removal = true;
+  const std::string expected = setupProgram("", look + segment::setupOptionsRecord(removing));
   EXPECT_TRUE(uninstaller == expected) << "sizes " << uninstaller.size() << " and " << expected.size();
   EXPECT_LT(uninstaller.size(), product_archive.size()) << "the product is left out";
 
@@ -63,7 +67,7 @@ TEST(UninstallerImage, IsTheSetupWithoutItsProductInTheRemovalRole) {
 }
 
 TEST(UninstallerImage, RefusesAProgramWhosePayloadIsNotLastOrDoesNotParse) {
-  const std::string setup = setupProgram("PK", "");
+  const std::string setup = setupProgram("PK", maker::windowLookRecord(maker::defaultProductFile()));
   image::PeHeaders headers;
   std::string reason, uninstaller;
   ASSERT_TRUE(image::readPeHeaders(spanOf(setup), &headers, &reason));
@@ -76,6 +80,13 @@ TEST(UninstallerImage, RefusesAProgramWhosePayloadIsNotLastOrDoesNotParse) {
                                           whole.subspan(payload.pointerToRawData, payload.virtualSize - 1),
                                           &uninstaller, &reason));
   EXPECT_FALSE(reason.empty());
+  const std::string withoutLook = setupProgram("PK", "");
+  ASSERT_TRUE(image::readPeHeaders(spanOf(withoutLook), &headers, &reason));
+  const image::SectionHeader& bare = headers.sections.back();
+  EXPECT_FALSE(platform::uninstallerImage(spanOf(withoutLook).first(bare.pointerToRawData),
+                                          spanOf(withoutLook).subspan(bare.pointerToRawData, bare.virtualSize),
+                                          &uninstaller, &reason))
+      << "a program built without a product file has no uninstaller";
 }
 
 }  // namespace

@@ -22,6 +22,15 @@ const std::uint8_t* bytesOf(const std::string& text) {
 
 std::uint32_t sizeOf(const std::string& text) { return static_cast<std::uint32_t>(text.size()); }
 
+// The options with these set and every other at its default.
+SetupOptions withOptions(bool unattended, InstallScope scope, bool unpackProgress = false) {
+  SetupOptions options;
+  options.unattended = unattended;
+  options.scope = scope;
+  options.unpackProgress = unpackProgress;
+  return options;
+}
+
 // A payload section as build --product lays it out: segment, look, `options`.
 std::string payloadSection(const std::string& options) {
   const std::string archive = "PK not really an archive";
@@ -36,7 +45,7 @@ TEST(SetupOptions, DefaultsWriteNoRecordSoTheSectionKeepsItsBytes) {
   EXPECT_EQ(segment::setupOptionsRecord(SetupOptions{}), "");
   const std::string section = payloadSection("");
   segment::PayloadSection payload;
-  payload.options = {true, InstallScope::kUser};
+  payload.options = withOptions(true, InstallScope::kUser);
   ASSERT_TRUE(segment::parsePayloadSection(bytesOf(section), sizeOf(section), &payload));
   EXPECT_TRUE(payload.hasLook);
   EXPECT_FALSE(payload.options.unattended) << "no record: the defaults";
@@ -44,10 +53,10 @@ TEST(SetupOptions, DefaultsWriteNoRecordSoTheSectionKeepsItsBytes) {
 }
 
 TEST(SetupOptions, EachSetOfOptionsReadsBackAfterTheLook) {
-  const SetupOptions sets[] = {{true, InstallScope::kMachine},
-                               {false, InstallScope::kUser},
-                               {true, InstallScope::kUser},
-                               {false, InstallScope::kMachine, true}};
+  const SetupOptions sets[] = {withOptions(true, InstallScope::kMachine),
+                               withOptions(false, InstallScope::kUser),
+                               withOptions(true, InstallScope::kUser),
+                               withOptions(false, InstallScope::kMachine, true)};
   for (const SetupOptions& written : sets) {
     const std::string record = segment::setupOptionsRecord(written);
     ASSERT_FALSE(record.empty());
@@ -63,8 +72,30 @@ TEST(SetupOptions, EachSetOfOptionsReadsBackAfterTheLook) {
               std::string("\x89PNG logo", 9))
         << "the look still ends at its logo";
   }
-  EXPECT_EQ(segment::setupOptionsRecord({true, InstallScope::kUser}),
+  EXPECT_EQ(segment::setupOptionsRecord(withOptions(true, InstallScope::kUser)),
             std::string("OPTIONS\0unattended\0" "1\0scope\0user\0", 32));
+}
+
+TEST(SetupOptions, AnUninstallersOptionsReadBack) {
+  SetupOptions written;
+  written.uninstall = true;
+  written.id = "AtlasWorks.Atlas";
+  written.aboutUrl = "https://atlas.example/about";
+  written.version = "2.3.0.417";
+  written.publisher = "Atlas Works";
+  for (const bool removal : {false, true}) {
+    written.removal = removal;
+    const std::string record = segment::setupOptionsRecord(written);
+    SetupOptions read;
+    ASSERT_TRUE(segment::parseSetupOptions(bytesOf(record), sizeOf(record), &read)) << record;
+    EXPECT_TRUE(read.uninstall);
+    EXPECT_EQ(read.id, written.id);
+    EXPECT_EQ(read.aboutUrl, written.aboutUrl);
+    EXPECT_EQ(read.version, written.version);
+    EXPECT_EQ(read.publisher, written.publisher);
+    EXPECT_EQ(read.removal, removal);
+    EXPECT_FALSE(read.unattended);
+  }
 }
 
 TEST(SetupOptions, RefusesRecordsThatDoNotAddUp) {
@@ -83,6 +114,9 @@ TEST(SetupOptions, RefusesRecordsThatDoNotAddUp) {
       {"a progress other than unpack", tag + std::string("progress\0bar\0", 13)},
       {"a value running off the end", tag + std::string("scope\0user", 10)},
       {"a key without a value", tag + std::string("scope\0", 6)},
+      {"an empty id", tag + std::string("id\0\0", 4)},
+      {"uninstall other than 1", tag + std::string("uninstall\0" "0\0", 12)},
+      {"a role other than remove", tag + std::string("role\0install\0", 13)},
   };
   for (const Case& c : cases) {
     SetupOptions options{};
