@@ -6,6 +6,7 @@
 #include <span>
 
 #include "app/flow/flow.h"
+#include "app/flow/removal.h"
 #include "app/flow/unpack_progress.h"
 #include "app/languages/word_sets.h"
 #include "app/pictures/embedded_pictures.h"
@@ -255,6 +256,13 @@ constexpr EventBinding kBindings[] = {
     {kCloseButton, kClickEvent, flow::onCloseClicked, "close handler"},
 };
 
+// The removal role: the same controls, the browse button removing.
+constexpr EventBinding kRemovalBindings[] = {
+    {W, kCreatedEvent, flow::onRemovalCreated, "removal creation handler"},
+    {kBrowseButton, kClickEvent, flow::onRemoveClicked, "remove handler"},
+    {kCloseButton, kClickEvent, flow::onRemovalCancelled, "removal close handler"},
+};
+
 constexpr WindowDefinition kSetupWindow = {
     kSetupWindowId, kSetupWindowElement, {50, 50, 535, 260}, true,
     kWindowSettings, kControls, kBindings,
@@ -356,6 +364,21 @@ const WindowDefinition& setupWindowWith(const WindowChoices& choices) {
     wordsInto(choices, &looked);
     bindingsInto(choices, &looked);
     if (choices.look != nullptr) lookInto(*choices.look, &looked);
+    return looked.window;
+  }();
+  return window;
+}
+
+const WindowDefinition& removalWindowWith(const WindowChoices& choices) {
+  static LookedWindow looked;
+  static const WindowDefinition& window = [&]() -> const WindowDefinition& {
+    wordsInto(choices, &looked);
+    if (choices.look != nullptr) lookInto(*choices.look, &looked);
+    setText(looked.browse, sb::kCaption, choices.words->removeCaption);
+    for (ControlDefinition& control : looked.controls) {
+      if (control.controlId == kInstallButton) control.visible = false;
+    }
+    looked.window.bindings = kRemovalBindings;
     return looked.window;
   }();
   return window;

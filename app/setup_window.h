@@ -56,4 +56,11 @@ struct WindowChoices {
 // window; the definition is made once, on the first call.
 const platform::WindowDefinition& setupWindowWith(const WindowChoices& choices);
 
+// The window of the removal role (app/flow/removal.h) with the same
+// choices: browseButton captioned as the remove button, installButton
+// hidden, the removal's handlers bound.
+const platform::WindowDefinition& removalWindowWith(const WindowChoices& choices);
+
+
+
 }  // namespace app

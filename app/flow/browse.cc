@@ -6,6 +6,7 @@
 // directory kept as for a cancel.
 #include "app/flow/control_properties.h"
 #include "app/flow/flow.h"
+#include "app/flow/uninstall_setup.h"
 #include "app/languages/chosen_language.h"
 #include "segment/constants_segment.h"
 
@@ -21,7 +22,7 @@ void onBrowseClicked(platform::Platform& platform) {
       continue;
     }
     if (chosen.outcome == Outcome::kChosen && !chosen.path.empty()) {
-      setInstallDirectory(platform, chosen.path);
+      setInstallDirectory(platform, installFolderFor(platform, chosen.path));
     }
     return;
   }

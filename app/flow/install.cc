@@ -19,6 +19,7 @@
 #include "app/flow/flow.h"
 #include "app/flow/install_size.h"
 #include "app/flow/messages.h"
+#include "app/flow/uninstall_setup.h"
 #include "app/flow/unpack_progress.h"
 #include "app/languages/chosen_language.h"
 #include "port/links_on_path.h"
@@ -113,6 +114,11 @@ void onInstallClicked(platform::Platform& platform) {
     giveUp(platform, *problem);
     return;
   }
+  if (!olderOverNewerAccepted(platform)) {
+    showChooseLocationScreen(platform);  // nothing written
+    return;
+  }
+  planUninstallParts(platform);
   // From here on a failure undoes the install: the directory is left as it
   // was before the click.
   const std::string destination = installDirectory(platform) + constants.separator;
@@ -141,6 +147,14 @@ void onInstallClicked(platform::Platform& platform) {
     const std::string note = undoNote(platform.rollBackInstall());
     giveUp(platform, unpack.link.empty() ? unpackFailedMessage(archiveFile, unpack.reason, note)
                                          : linkMessage(unpack.link, note));
+    return;
+  }
+  if (const std::optional<std::string> failed = writeUninstallParts(platform)) {
+    giveUp(platform, *failed);  // rolled back
+    return;
+  }
+  if (platform.stopRequested()) {
+    endAfterStop(platform);  // closed while the uninstaller was written
     return;
   }
   if (!platform.commitInstall()) {

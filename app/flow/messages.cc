@@ -35,17 +35,43 @@ std::string noRoomMessage(const std::string& directory, std::uint64_t needed,
   return failedStep(words().noRoomText, directory, figures);
 }
 
-std::string undoNote(const std::vector<std::string>& notRestored) {
-  if (notRestored.empty()) return words().nothingChangedText;
-  std::string text = words().notRestoredText;
-  for (std::size_t i = 0; i < notRestored.size() && i < kPathsNamed; ++i) {
-    text += "\n" + notRestored[i];
-  }
-  if (notRestored.size() > kPathsNamed) {
-    text += std::string("\n") + words().moreNotRestoredText +
-            std::to_string(notRestored.size() - kPathsNamed) + words().moreEndText;
+namespace {
+
+// `heading`, then the first paths, one a line, and how many more.
+std::string listedPaths(const char* heading, const std::vector<std::string>& paths) {
+  std::string text = heading;
+  for (std::size_t i = 0; i < paths.size() && i < kPathsNamed; ++i) text += "\n" + paths[i];
+  if (paths.size() > kPathsNamed) {
+    text += std::string("\n") + words().moreNotRestoredText + std::to_string(paths.size() - kPathsNamed) +
+            words().moreEndText;
   }
   return text;
+}
+
+}  // namespace
+
+std::string undoNote(const std::vector<std::string>& notRestored) {
+  if (notRestored.empty()) return words().nothingChangedText;
+  return listedPaths(words().notRestoredText, notRestored);
+}
+
+std::string uninstallWriteFailedMessage(const std::string& path, const std::string& reason,
+                                        const std::string& note) {
+  return failedStep(words().uninstallWriteText, path, reason, note);
+}
+
+std::string olderVersionQuestion(const std::string& installed, const std::string& carried) {
+  return std::string(words().olderVersionText) + installed + words().olderVersionMiddleText + carried +
+         words().olderVersionEndText;
+}
+
+std::string removalFailedMessage(const platform::RemovalOutcome& outcome) {
+  using Result = platform::RemovalOutcome::Result;
+  switch (outcome.result) {
+    case Result::kNoRecord: return std::string(words().noRecordText) + "\n" + outcome.path;
+    case Result::kRecordDamaged: return std::string(words().damagedRecordText) + "\n" + outcome.path;
+    default: return listedPaths(words().notRemovedText, outcome.notRemoved);
+  }
 }
 
 std::string linkMessage(const std::string& link, const std::string& note) {

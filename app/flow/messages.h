@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/install_transaction.h"
+#include "platform/platform.h"
 
 namespace app::flow {
 
@@ -32,6 +32,15 @@ std::string unpackFailedMessage(const std::string& archiveFile, const std::strin
                                 const std::string& note);
 // Why the install could not begin (begin undid itself).
 std::string beginFailedMessage(const platform::InstallBegin& begun);
+// The uninstaller, the install record or the uninstall entry could not be
+// written (the install was rolled back).
+std::string uninstallWriteFailedMessage(const std::string& path, const std::string& reason,
+                                        const std::string& note);
+// Whether to put the carried, older version over the installed one.
+std::string olderVersionQuestion(const std::string& installed, const std::string& carried);
+// Why a removal did not go through: no record, a damaged one, or the first
+// paths that could not be deleted.
+std::string removalFailedMessage(const platform::RemovalOutcome& outcome);
 std::string commitFailedMessage(const std::string& undoFolder, const std::string& note);
 // Where the program is and, when one was saved, its desktop shortcut.
 std::string notStartedMessage(const std::string& program,

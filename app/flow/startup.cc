@@ -3,6 +3,7 @@
 // constants segment, written in maker/text/flow_texts_and_defaults.txt).
 #include "app/flow/control_properties.h"
 #include "app/flow/flow.h"
+#include "app/flow/uninstall_setup.h"
 #include "segment/constants_segment.h"
 
 namespace app::flow {
@@ -14,6 +15,7 @@ void onCreated(platform::Platform& platform) {
   platform.createDirectory(constants.preferredDirectory);
   if (platform.pathExists(constants.preferredDirectory)) {
     setInstallDirectory(platform, constants.preferredDirectory);
+    proposeInstalledFolder(platform);
     return;
   }
   if (!platform.pathExists(constants.fallbackParent)) {
@@ -21,6 +23,7 @@ void onCreated(platform::Platform& platform) {
   }
   platform.createDirectory(constants.fallbackDirectory);
   setInstallDirectory(platform, constants.fallbackDirectory);
+  proposeInstalledFolder(platform);
 }
 
 }  // namespace app::flow

@@ -191,6 +191,41 @@ void FakePlatform::showMessage(const char* title, const char* text) {
   record(std::string("showMessage ") + title + ": " + text);
 }
 
+std::optional<platform::InstalledProduct> FakePlatform::findInstalled(const char* id, bool perUser) {
+  record(std::string("findInstalled ") + id + (perUser ? " user" : " machine"));
+  return script.installed;
+}
+
+bool FakePlatform::holdsEntries(const char* folder) {
+  record(std::string("holdsEntries ") + folder);
+  return script.foldersWithEntries.count(folder) != 0;
+}
+
+std::optional<std::string> FakePlatform::recordedId(const char* folder) {
+  record(std::string("recordedId ") + folder);
+  return script.recordedId;
+}
+
+void FakePlatform::planUninstall(const platform::UninstallEntry& entry, const char* shortcut) {
+  record("planUninstall " + entry.folder + " " + shortcut);
+  planned_ = entry;
+}
+
+platform::UninstallWrite FakePlatform::writeUninstall() {
+  record("writeUninstall");
+  return script.uninstallWrite;
+}
+
+platform::RemovalOutcome FakePlatform::removeInstalled(const char* folder) {
+  record(std::string("removeInstalled ") + folder);
+  return script.removal;
+}
+
+bool FakePlatform::askYesNo(const char* title, const char* text) {
+  record(std::string("askYesNo ") + title + ": " + text);
+  return script.answersYes;
+}
+
 void FakePlatform::endProgram(std::int32_t exitCode) {
   record("endProgram " + std::to_string(exitCode));
   exitCode_ = exitCode;

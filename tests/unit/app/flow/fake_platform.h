@@ -63,6 +63,13 @@ class FakePlatform final : public platform::Platform {
     std::string closedDuring;
     platform::ProgramFileCheck programFile = platform::ProgramFileCheck::kMatches;
     std::uint32_t checkMilliseconds = 0;  // how long checkProgramFile takes on the clock
+    // Removal and upgrade.
+    std::optional<platform::InstalledProduct> installed;  // the uninstall entry found
+    std::set<std::string> foldersWithEntries;             // folders holding files
+    std::optional<std::string> recordedId;                // the id of any folder's record
+    bool answersYes = false;                              // to askYesNo
+    platform::UninstallWrite uninstallWrite{};
+    platform::RemovalOutcome removal{};
   } script;
 
   // ---- What happened ----
@@ -98,6 +105,15 @@ class FakePlatform final : public platform::Platform {
   bool commitInstall() override;
   std::vector<std::string> rollBackInstall() override;
   void showMessage(const char* title, const char* text) override;
+  std::optional<platform::InstalledProduct> findInstalled(const char* id, bool perUser) override;
+  bool holdsEntries(const char* folder) override;
+  std::optional<std::string> recordedId(const char* folder) override;
+  void planUninstall(const platform::UninstallEntry& entry, const char* shortcut) override;
+  platform::UninstallWrite writeUninstall() override;
+  platform::RemovalOutcome removeInstalled(const char* folder) override;
+  bool askYesNo(const char* title, const char* text) override;
+  // The entry the last planUninstall was given.
+  const platform::UninstallEntry& plannedEntry() const { return planned_; }
   std::optional<platform::ComponentInstance> resolveComponent(
       platform::ComponentReference reference) override;
   platform::EventOutcome fireEvent(platform::ComponentReference component,
@@ -120,6 +136,7 @@ class FakePlatform final : public platform::Platform {
   int delays_ = 0;
   bool stopRequested_ = false;
   std::uint32_t clock_ = 0xFFFFFF00u;  // near the wrap, as a long-running system's
+  platform::UninstallEntry planned_;
 };
 
 }  // namespace app::testing

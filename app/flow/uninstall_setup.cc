@@ -1,0 +1,96 @@
+// The install's side of a product built with an uninstaller (see
+// uninstall_setup.h).
+#include "app/flow/uninstall_setup.h"
+
+#include "app/flow/control_properties.h"
+#include "app/flow/install_size.h"
+#include "app/flow/messages.h"
+#include "app/flow/version_order.h"
+#include "app/languages/chosen_language.h"
+#include "segment/constants_segment.h"
+
+namespace app::flow {
+namespace {
+
+segment::SetupOptions& carried() {
+  static segment::SetupOptions options;
+  return options;
+}
+
+// The product's name: the shortcut's description, as the maker's name.
+const char* productName() { return segment::setupConstants().shortcutDescription; }
+
+std::string productId() { return setupOptions().id.empty() ? productName() : setupOptions().id; }
+
+bool perUser() { return setupOptions().scope == segment::InstallScope::kUser; }
+
+std::string withSeparator(std::string folder) {
+  if (folder.empty() || folder.back() != '\\') folder += '\\';
+  return folder;
+}
+
+std::optional<platform::InstalledProduct> installed(platform::Platform& platform) {
+  return platform.findInstalled(productId().c_str(), perUser());
+}
+
+}  // namespace
+
+void useSetupOptions(const segment::SetupOptions& options) { carried() = options; }
+const segment::SetupOptions& setupOptions() { return carried(); }
+
+bool withUninstaller() { return setupOptions().uninstall; }
+
+void proposeInstalledFolder(platform::Platform& platform) {
+  if (!withUninstaller()) return;
+  const std::optional<platform::InstalledProduct> product = installed(platform);
+  if (!product || product->folder.empty()) return;
+  std::string folder = product->folder;
+  if (folder.size() > 3 && folder.back() == '\\') folder.pop_back();  // as the dialog gives a folder
+  if (platform.pathExists(folder.c_str())) setInstallDirectory(platform, folder);
+}
+
+std::string installFolderFor(platform::Platform& platform, const std::string& chosen) {
+  if (!withUninstaller() || !platform.holdsEntries(chosen.c_str())) return chosen;
+  const std::optional<std::string> id = platform.recordedId(withSeparator(chosen).c_str());
+  if (id && *id == productId()) return chosen;
+  return withSeparator(chosen) + productName();
+}
+
+bool olderOverNewerAccepted(platform::Platform& platform) {
+  if (!withUninstaller()) return true;
+  const std::optional<platform::InstalledProduct> product = installed(platform);
+  const std::string& version = setupOptions().version;
+  if (!product || compareVersions(product->version, version) <= 0) return true;
+  return platform.askYesNo(languages::messageTitle().c_str(), olderVersionQuestion(product->version, version).c_str());
+}
+
+void planUninstallParts(platform::Platform& platform) {
+  if (!withUninstaller()) return;
+  const segment::SetupConstants& constants = segment::setupConstants();
+  platform::UninstallEntry entry;
+  entry.id = productId();
+  entry.perUser = perUser();
+  entry.displayName = productName();
+  entry.displayVersion = setupOptions().version;
+  entry.publisher = setupOptions().publisher;
+  entry.folder = withSeparator(installDirectory(platform));
+  entry.displayIcon = installDirectory(platform) + constants.programSuffix;
+  entry.aboutUrl = setupOptions().aboutUrl;
+  // The unpacked product: what the install needs but the archive file, which the finish deletes.
+  const std::uint64_t product = bytesNeededToInstall(constants.archive) -
+                                onDisk(static_cast<std::uint64_t>(constants.archive.count));
+  entry.estimatedSizeKiB = static_cast<std::uint32_t>(product / 1024);
+  std::string shortcut;
+  const std::optional<std::string> desktop = platform.getSpecialFolder(platform::kDesktopFolder);
+  if (desktop && !desktop->empty()) shortcut = *desktop + constants.shortcutFileSuffix;
+  platform.planUninstall(entry, shortcut.c_str());
+}
+
+std::optional<std::string> writeUninstallParts(platform::Platform& platform) {
+  if (!withUninstaller()) return std::nullopt;
+  const platform::UninstallWrite written = platform.writeUninstall();
+  if (written.written) return std::nullopt;
+  return uninstallWriteFailedMessage(written.path, written.reason, undoNote(platform.rollBackInstall()));
+}
+
+}  // namespace app::flow

@@ -1,0 +1,50 @@
+// The install's side of a product built with an uninstaller (the option
+// "uninstall"): the installed version's folder proposed, a chosen
+// folder that holds other files given the product's own folder inside it,
+// the question before an older version goes over a newer one, and the
+// uninstaller, install record and uninstall entry planned and written
+// inside the install transaction. Without the option each step does
+// nothing and the setup behaves as one without an uninstaller.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "platform/platform.h"
+#include "segment/setup_options.h"
+
+namespace app::flow {
+
+// The options the program carries (main_win32.cc hands them over at start;
+// a test sets its own). Until then, every option has its default.
+void useSetupOptions(const segment::SetupOptions& options);
+const segment::SetupOptions& setupOptions();
+
+// True when the product is built with an uninstaller.
+bool withUninstaller();
+
+// At creation, after the default folder is proposed: the installed
+// version's folder (its uninstall entry's InstallLocation) when it exists.
+void proposeInstalledFolder(platform::Platform& platform);
+
+// A folder chosen in the dialog as the install directory: as chosen when
+// it is empty, missing, or holds an install of this product; otherwise
+// with the product's name appended, so that a removal never takes the
+// user's folder with it.
+std::string installFolderFor(platform::Platform& platform, const std::string& chosen);
+
+// Before anything is written: true when the install may go on. When the
+// installed version is newer than this one, asks first (No: false).
+bool olderOverNewerAccepted(platform::Platform& platform);
+
+// Before the transaction begins: tells the platform what the install
+// writes besides the product, and what the installed version's record
+// says it had.
+void planUninstallParts(platform::Platform& platform);
+
+// After the unpacking, inside the transaction: the uninstaller, the record
+// and the entry written; none, or the failure's message once the install
+// is rolled back.
+std::optional<std::string> writeUninstallParts(platform::Platform& platform);
+
+}  // namespace app::flow
