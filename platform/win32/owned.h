@@ -71,6 +71,7 @@ struct InvalidWhenEmpty {
 using KernelObject = NullWhenEmpty<HANDLE, &CloseHandle>;  // a process, thread, token or event
 using FileObject = InvalidWhenEmpty<&CloseHandle>;          // a file or a snapshot
 using FileSearch = InvalidWhenEmpty<&FindClose>;            // a FindFirstFile search
+using RegistryKey = NullWhenEmpty<HKEY, &RegCloseKey>;      // an opened or created key
 // A brush, bitmap, region or font made by the program (not a stock object);
 // it must not be selected into a device context when it goes.
 template <typename Handle>

@@ -14,6 +14,7 @@
 #include "platform/removal.h"
 #include "platform/uninstaller_image.h"
 #include "platform/whole_file.h"
+#include "platform/win32/owned.h"
 #include "platform/win32/system_text.h"
 #include "platform/win32/uninstall_entry.h"
 #include "platform/win32/win32_platform.h"
@@ -80,13 +81,12 @@ bool Win32Platform::holdsEntries(const char* folder) {
   if (pattern.back() != L'\\') pattern += L'\\';
   pattern += L'*';
   WIN32_FIND_DATAW found{};
-  HANDLE search = FindFirstFileW(pattern.c_str(), &found);
-  if (search == INVALID_HANDLE_VALUE) return false;
+  const Owned<FileSearch> search(FindFirstFileW(pattern.c_str(), &found));
+  if (!search) return false;
   bool any = false;
   do {
     any = wcscmp(found.cFileName, L".") != 0 && wcscmp(found.cFileName, L"..") != 0;
-  } while (!any && FindNextFileW(search, &found));
-  FindClose(search);
+  } while (!any && FindNextFileW(search.get(), &found));
   return any;
 }
 

@@ -2,6 +2,7 @@
 #include "platform/win32/uninstall_entry.h"
 
 #include "platform/install_record.h"
+#include "platform/win32/owned.h"
 #include "platform/win32/system_text.h"
 
 namespace platform::win32 {
@@ -11,20 +12,7 @@ inline constexpr REGSAM kView = KEY_WOW64_32KEY;
 
 HKEY rootOf(bool perUser) { return perUser ? HKEY_CURRENT_USER : HKEY_LOCAL_MACHINE; }
 
-class Key {
- public:
-  Key() = default;
-  ~Key() {
-    if (key_ != nullptr) RegCloseKey(key_);
-  }
-  Key(const Key&) = delete;
-  Key& operator=(const Key&) = delete;
-  HKEY* out() { return &key_; }
-  HKEY get() const { return key_; }
-
- private:
-  HKEY key_ = nullptr;
-};
+using Key = Owned<RegistryKey>;
 
 std::optional<std::wstring> stringValue(HKEY key, const wchar_t* name) {
   DWORD type = 0, size = 0;

@@ -138,6 +138,18 @@ class SetupRun:
     def close(self) -> None:
         self.click("closeButton")
 
+    def install_and_end_product(self, product: str = "Kelvoro.exe") -> int:
+        """Install, the finished screen, finish: waits for the setup's end,
+        ends the program PRODUCT that the finish started, and returns the
+        setup's exit code."""
+        self.install()
+        self.wait_finished()
+        self.finish()
+        code = self.wait_exit()
+        for process in poll_until(lambda: self.session.processes(product), bool, timeout=30):
+            process.kill()
+        return code
+
     def wait_exit(self, timeout: float = 30) -> int:
         """Waits for the program's end and its window's and returns its exit
         code. One still running after TIMEOUT seconds (stretched by the

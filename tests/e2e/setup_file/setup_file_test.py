@@ -15,7 +15,7 @@ from pathlib import Path
 import pe_sections
 from setup_run import PREFERRED, PROGRAM, SetupRun, tree_differences
 from window_texts import window_text
-from wine_harness import E2ETest, poll_until
+from wine_harness import E2ETest
 
 ARCHIVE = Path(os.environ.get("BRISOLAN_PRODUCT_ARCHIVE", "build/win32/maker/sample-product.zip"))
 FATAL_TITLE = "Brisolan Setup"  # the platform's fatal message box
@@ -60,12 +60,7 @@ class SetupFileTest(E2ETest):
     def install_to_the_end(self, run: SetupRun) -> None:
         """Installs through RUN to the finished screen and its end, ends the
         product it starts, and compares the installed tree with the archive."""
-        run.install()
-        run.wait_finished()
-        run.finish()
-        self.assertEqual(run.wait_exit(), 0)
-        for process in poll_until(lambda: self.session.processes("Kelvoro.exe"), bool, timeout=30):
-            process.kill()
+        self.assertEqual(run.install_and_end_product(), 0)
         self.assertEqual(tree_differences(ARCHIVE, self.drive / "Brisolan", only_archive=False), [])
 
     def test_the_stub_alone_says_it_carries_no_product_and_fails(self):

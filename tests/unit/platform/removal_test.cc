@@ -9,6 +9,7 @@
 #include <string>
 
 #include "platform/install_record.h"
+#include "platform/whole_file.h"
 #include "port/port.h"
 #include "support/plant_link.h"
 #include "support/scratch_dir.h"
@@ -22,12 +23,8 @@ using platform::RecordRead;
 using testing_support::ScratchDir;
 
 void put(const std::string& path, const std::string& bytes) {
-  port::Port& os = port::current();
-  const port::FileHandle file = os.createForWrite(path.c_str(), port::kAttrNormal);
-  ASSERT_NE(file, port::kInvalidHandle) << path;
-  std::uint32_t written = 0;
-  ASSERT_TRUE(os.write(file, bytes.data(), static_cast<std::uint32_t>(bytes.size()), &written));
-  ASSERT_TRUE(os.close(file));
+  std::uint32_t error = 0;
+  ASSERT_TRUE(platform::writeWholeFile(path, bytes, &error)) << path << ": " << error;
 }
 
 InstallRecord atlas() {
