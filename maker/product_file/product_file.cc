@@ -249,6 +249,36 @@ bool readAddress(const Place& place, const toml::node& node, std::string* url,
   return true;
 }
 
+// The uninstall entry's key name: a registry key's name, below its parent.
+bool readId(const Place& place, const toml::node& node, ProductFile* product, std::string* error) {
+  std::string id;
+  if (!codePageText(place, node, &id, error)) return false;
+  if (id.size() > 100) return refuse(place, "is longer than 100 bytes", error);
+  for (char c : id) {
+    if (static_cast<unsigned char>(c) < 0x20) return refuse(place, "holds a control character", error);
+    // A code page 936 trail byte can be 0x5C, which the registry would split at.
+    if (c == '\\') {
+      return refuse(place, "cannot hold \\ (nor a character whose code page 936 form has it)", error);
+    }
+  }
+  product->id = id;
+  return true;
+}
+
+// The uninstall entry's web address: as a link's, but https:// only.
+bool readAboutUrl(const Place& place, const toml::node& node, ProductFile* product,
+                  std::string* error) {
+  std::string url;
+  if (!readAddress(place, node, &url, error)) return false;
+  std::string scheme = url.substr(0, 8);
+  for (char& c : scheme) c = port::asciiLower(c);
+  if (!url.empty() && scheme != "https://") {
+    return refuse(place, "must start with https://", error);
+  }
+  product->aboutUrl = url;
+  return true;
+}
+
 // The most bytes an icon or logo file may have.
 inline constexpr std::uintmax_t kLargestFile = 16u << 20;
 
@@ -332,6 +362,9 @@ class Walk {
     if (key == "title") return codePageText(place, node, &p.title, error_);
     if (key == "hint") return codePageText(place, node, &p.hint, error_);
     if (key == "folder_dialog_title") return codePageText(place, node, &p.folderDialogTitle, error_);
+    if (key == "uninstall") return flag(place, node, &p.uninstall);
+    if (key == "id") return readId(place, node, &p, error_);
+    if (key == "about_url") return readAboutUrl(place, node, &p, error_);
     if (key == "promo") return promo(place, node);
     if (key == "languages") return languages(place, node);
     if (key == "texts") return texts(place, node);
@@ -349,11 +382,7 @@ class Walk {
       const Place inner = placeOf(path_, "promo." + name, value);
       bool done;
       if (name == "show") {
-        if (!value.is_boolean()) {
-          return refuse(inner, std::string("must be true or false, not ") + typeName(value), error_);
-        }
-        product_->promoShown = value.as_boolean()->get();
-        done = true;
+        done = flag(inner, value, &product_->promoShown);
       } else if (name == "label") {
         done = codePageText(inner, value, &product_->promoLabel, error_);
       } else if (name == "link1") {
@@ -507,6 +536,14 @@ class Walk {
     return true;
   }
 
+  bool flag(const Place& place, const toml::node& node, bool* value) {
+    if (!node.is_boolean()) {
+      return refuse(place, std::string("must be true or false, not ") + typeName(node), error_);
+    }
+    *value = node.as_boolean()->get();
+    return true;
+  }
+
   bool unknown(const Place& place) {
     *error_ = place.path + ":" + std::to_string(place.line) + ": unknown key '" + place.key +
               "' (setupkit build --help lists the keys)";
@@ -546,7 +583,15 @@ ProductFile defaultProductFile() {
 bool parseProductFile(const std::string& text, const std::string& path, const fs::path& folder,
                       ProductFile* product, std::string* error) {
   *product = defaultProductFile();
-  return parseOver(text, path, folder, product, error);
+  if (!parseOver(text, path, folder, product, error)) return false;
+  // The version block takes any company; the uninstall entry takes the program's texts.
+  std::string publisher;
+  if (product->uninstall && !utf8ToCodePage936(product->company, &publisher)) {
+    *error = path + ": company: holds a character that code page 936 (GBK) cannot write, which the "
+             "uninstall entry (uninstall = true) shows";
+    return false;
+  }
+  return true;
 }
 
 bool readProductFile(const std::string& path, ProductFile* product, std::string* error) {

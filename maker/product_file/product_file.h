@@ -58,6 +58,11 @@ struct ProductFile {
   std::vector<LanguageTable> texts;
   std::string windowTitle;      // the window's text (taskbar, window lists); empty: none
   bool unpackProgress = false;  // progress = "unpack": the bar follows the unpacking
+  // Removal and upgrade: an uninstaller, an install record and an uninstall
+  // entry (segment/setup_options.h); code page 936 texts.
+  bool uninstall = false;
+  std::string id;        // the entry's key name; empty: the name
+  std::string aboutUrl;  // the entry's URLInfoAbout, https://; empty: none
 
   // Files, read whole; empty: the stub's own.
   std::string icon;  // a .ico file's bytes (checked by icon_file.h)

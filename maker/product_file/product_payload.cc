@@ -3,6 +3,7 @@
 
 #include <cstdint>
 
+#include "maker/text/code_page_936.h"
 #include "port/little_endian.h"
 #include "segment/language_set.h"
 #include "segment/setup_options.h"
@@ -69,6 +70,16 @@ std::string payloadRecords(const ProductFile& product) {
   }
   segment::SetupOptions options;
   options.unpackProgress = product.unpackProgress;
+  if (product.uninstall) {
+    options.uninstall = true;
+    options.id = product.id;
+    options.aboutUrl = product.aboutUrl;
+    const auto& v = product.version;
+    options.version = std::to_string(v[0]) + "." + std::to_string(v[1]) + "." + std::to_string(v[2]) + "." +
+                      std::to_string(v[3]);
+    // The product file's reading refused a company code page 936 cannot write.
+    utf8ToCodePage936(product.company, &options.publisher);
+  }
   return records + segment::setupOptionsRecord(options);
 }
 

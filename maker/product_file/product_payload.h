@@ -10,6 +10,7 @@
 
 #include "maker/product_file/product_file.h"
 #include "maker/program_image/segment_builder.h"
+#include "segment/setup_options.h"
 
 namespace maker {
 
@@ -24,7 +25,7 @@ std::string windowLookRecord(const ProductFile& product);
 
 // Everything after the segment for `product`: the window look record, then
 // the languages record when product.hasLanguagesOfItsOwn(), then the options
-// record when an option is set (a product file without either gives the
+// record when an option is set (the uninstaller's among them) (a product file without either gives the
 // look alone, as before).
 std::string payloadRecords(const ProductFile& product);
 

@@ -60,6 +60,17 @@ window_title = ""
 # product is unpacked; "unpack" moves it with the bytes unpacked.
 progress = "animation"
 
+# Removal and upgrade: true leaves NAME's folder an Uninstall.exe, a record of
+# what the install wrote, and an entry in Windows' list of installed programs
+# (Software\Microsoft\Windows\CurrentVersion\Uninstall\ID, with the name,
+# version, company and about_url); a later setup of the same id finds the
+# installed folder and upgrades it in place. false: the setup program as it
+# is without them. id: the entry's key, at most 100 bytes, no \ ("" takes the
+# name); about_url: the entry's web address, https:// only ("" none).
+uninstall = false
+id = ""
+about_url = ""
+
 # The row at the bottom: a label and two links. A link with a url opens it in
 # the user's browser, with the user's own rights (http:// or https:// only)
 # and needs a text; a link without one does nothing. show = false hides the

@@ -7,7 +7,8 @@ folder and installs over it, the dropped file gone and a user's files
 kept; version 1 over version 2 asks first; the uninstaller asks before it
 removes (cancelled: exit 1, nothing changed); the QuietUninstallString
 removes everything the two installs wrote (its copy in the temporary
-folder too) and nothing else, and the entry leaves the list.
+folder too) and nothing else, and the entry leaves the list; while the
+program runs, the removal ends with code 2 and the entry stays.
 
 usage: removal_test.py SETUPKIT
 """
@@ -22,6 +23,7 @@ import case_report
 from setup_run import SetupRun
 from wine_harness import E2ETest, poll_until
 from window_report import read_report
+from window_texts import message_title
 
 SETUPKIT = sys.argv[1]
 del sys.argv[1:2]
@@ -30,7 +32,7 @@ NAME = "Atlas"
 ID = "AtlasWorks.Atlas"
 KEY = f"HKLM\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\{ID}"
 FOLDER = f"C:\\Program Files (x86)\\{NAME}"
-QUESTION_TITLE = "Brisolan 安装程序"
+QUESTION_TITLE = message_title(NAME)
 
 
 def product_file(version: str) -> str:
@@ -67,17 +69,13 @@ class RemovalTest(E2ETest):
             (product / name).parent.mkdir(parents=True, exist_ok=True)
             (product / name).write_bytes(data)
         toml = self.folder / f"atlas-{version}.toml"
-        toml.write_text("\n".join(l for l in product_file(version).splitlines()
-                                  if not l.startswith(("uninstall", "id ", "about_url"))), encoding="utf-8")
+        toml.write_text(product_file(version), encoding="utf-8")
         program = self.folder / version / "BrisolanSetup.exe"
         program.parent.mkdir()
         done = subprocess.run([SETUPKIT, "build", "--product", toml, "--stub",
                                self.session.bin / "BrisolanSetup-stub.exe", product, "-o", program],
                               capture_output=True)
         self.assertEqual(done.returncode, 0, done.stderr.decode())
-        subprocess.run(["/usr/bin/python3", "/tmp/x/with_options.py", program, program, "uninstall", "1", "id", ID,
-                        "about_url", "https://atlas.example/about", "version", version, "publisher", "Atlas Works"],
-                       check=True)
         return program
 
     def install(self, program: Path, drive=None) -> None:
@@ -164,15 +162,19 @@ class RemovalTest(E2ETest):
         # Version 1 over version 2 asks first; No leaves everything as it was.
         run = SetupRun.start(self.session, drive, starter=self.start, program=first)
         run.install()
-        question = run.message(timeout=60)
+        def the_question():
+            shown = self.session.run(self.session.bin / "install_report.exe", "message", QUESTION_TITLE,
+                                     timeout=30)
+            return shown.stdout.decode("gbk", "replace").strip() if shown.code == 0 else ""
+        question = poll_until(the_question, bool, timeout=60, what="the question") or None
         self.assertIsNotNone(question, "no question before an older version goes over a newer one")
         self.assertIn("2.0.0.0", question)
         self.assertIn("1.0.0.1", question)
         (box,) = self.session.windows_titled(QUESTION_TITLE)
         self.session.xdotool("key", "--window", box.id, "n")
         box.wait_gone()
-        run.wait_screen("choose-location", 30)
-        run.close()
+        self.assertTrue(run.program.running(), "No ended the setup")
+        self.session.xdotool("key", "--window", run.window.id, "Escape")
         self.assertEqual(run.wait_exit(), 0)
         self.assertEqual(self.tree(), after)
         self.assertEqual(self.entry()["DisplayVersion"], ("REG_SZ", "2.0.0.0"))

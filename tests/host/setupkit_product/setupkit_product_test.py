@@ -23,7 +23,7 @@ del sys.argv[1:3]
 
 KEYS = ["name", "program", "version", "product_name", "description", "company", "copyright",
         "comments", "icon", "logo", "title", "hint", "folder_dialog_title", "languages",
-        "window_title", "progress", "promo"]
+        "window_title", "progress", "uninstall", "id", "about_url", "promo"]
 PROMO_KEYS = ["show", "label", "link1", "link2"]
 
 
@@ -67,6 +67,7 @@ class Template(unittest.TestCase):
             [template[k] for k in ("version", "product_name", "description", "company",
                                    "copyright", "comments")])
         self.assertEqual(("", "", True), (template["icon"], template["logo"], template["promo"]["show"]))
+        self.assertEqual((False, "", ""), (template["uninstall"], template["id"], template["about_url"]))
 
     def test_build_help_lists_every_key(self):
         done = setupkit("build", "--help")
@@ -134,6 +135,12 @@ class BadProductFile(unittest.TestCase):
              [":2:", "promo.link1:", "needs a text"]),
             ("an unknown critical chunk in the logo", 'logo = "critical.png"\n',
              ["logo:", "critical chunk"]),
+            ("a text for uninstall", 'uninstall = "yes"\n', [":1:", "uninstall:", "true or false"]),
+            ("an http about_url", 'about_url = "http://atlas.example/"\n', ["about_url:", "https://"]),
+            ("an about_url with a space", 'about_url = "https://x.example/a b"\n', ["about_url:", "without spaces"]),
+            ("an id with a backslash", 'id = "Atlas\\\\2"\n', ["id:", "cannot hold"]),
+            ("an id too long", 'id = "%s"\n' % ("x" * 101), ["id:", "longer than 100"]),
+            ("a company outside code page 936", 'uninstall = true\ncompany = "\u0e01"\n', ["company:", "code page 936"]),
             ("a program that is a folder", 'program = "App/"\n', ["program:", "must name a file"]),
             ("a program leaving the product", 'program = "../Atlas.exe"\n', ["program:"]),
             ("a program the product lacks", 'program = "App\\\\Missing.exe"\n',
