@@ -68,6 +68,7 @@ InstallBegin Win32Platform::beginInstall(const char* destination, const char* ar
   InstallBegin begun{};
   runAnswering([&] {
     begun = install_.begin(destination, archiveFile, archive, uninstall_ ? extras_ : InstallExtras{});
+    archiveFile_ = archiveFile;
     if (begun.systemError != 0) begun.reason = describeSystemError(begun.systemError);
   });
   return begun;

@@ -141,6 +141,10 @@ UninstallWrite Win32Platform::writeUninstall() {
     record.scope = entry.perUser ? "user" : "machine";
     record.shortcut = shortcut_;
     record.files = plan.productFiles;
+    // The archive file too: it stays when the program ends before the finish.
+    if (archiveFile_.compare(0, entry.folder.size(), entry.folder) == 0) {
+      record.files.insert(record.files.begin(), archiveFile_.substr(entry.folder.size()));
+    }
     record.directories = plan.productDirectories;
     std::set<std::string> directories(record.directories.begin(), record.directories.end());
     for (const std::string& old : previous_.directories) {

@@ -141,6 +141,7 @@ class Win32Platform final : public Platform {
   std::string shortcut_;
   InstallRecord previous_;      // the record of the version installed before (same id)
   InstallExtras extras_;        // what the transaction writes and drops besides the product
+  std::string archiveFile_;     // the install's archive file, which the finish deletes
   UninstallEntryChange entryChange_;
   std::vector<std::unique_ptr<BuiltWindow>> windows_;
   bool shuttingDown_ = false;
