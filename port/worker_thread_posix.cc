@@ -49,6 +49,24 @@ void WorkerThread::join() {
   started_ = false;
 }
 
+struct Monitor::State {
+  pthread_mutex_t lock = PTHREAD_MUTEX_INITIALIZER;
+  pthread_cond_t signals[2] = {PTHREAD_COND_INITIALIZER, PTHREAD_COND_INITIALIZER};
+};
+
+Monitor::Monitor() : state_(new State) {}
+Monitor::~Monitor() {
+  pthread_cond_destroy(&state_->signals[0]);
+  pthread_cond_destroy(&state_->signals[1]);
+  pthread_mutex_destroy(&state_->lock);
+  delete state_;
+}
+void Monitor::lock() { pthread_mutex_lock(&state_->lock); }
+void Monitor::unlock() { pthread_mutex_unlock(&state_->lock); }
+void Monitor::wait(int which) { pthread_cond_wait(&state_->signals[which], &state_->lock); }
+void Monitor::wakeOne(int which) { pthread_cond_signal(&state_->signals[which]); }
+void Monitor::wakeAll(int which) { pthread_cond_broadcast(&state_->signals[which]); }
+
 unsigned processorCount() {
   cpu_set_t set;
   CPU_ZERO(&set);

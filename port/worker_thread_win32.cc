@@ -44,6 +44,21 @@ void WorkerThread::join() {
   started_ = false;
 }
 
+struct Monitor::State {
+  SRWLOCK lock = SRWLOCK_INIT;
+  CONDITION_VARIABLE signals[2] = {CONDITION_VARIABLE_INIT, CONDITION_VARIABLE_INIT};
+};
+
+Monitor::Monitor() : state_(new State) {}
+Monitor::~Monitor() { delete state_; }
+void Monitor::lock() { AcquireSRWLockExclusive(&state_->lock); }
+void Monitor::unlock() { ReleaseSRWLockExclusive(&state_->lock); }
+void Monitor::wait(int which) {
+  SleepConditionVariableSRW(&state_->signals[which], &state_->lock, INFINITE, /*Flags=*/0);
+}
+void Monitor::wakeOne(int which) { WakeConditionVariable(&state_->signals[which]); }
+void Monitor::wakeAll(int which) { WakeAllConditionVariable(&state_->signals[which]); }
+
 unsigned processorCount() {
   DWORD_PTR process = 0;
   DWORD_PTR system = 0;

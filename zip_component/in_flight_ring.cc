@@ -21,28 +21,33 @@ bool InFlightRing::reserve(std::uint32_t bytes, std::uint32_t smallest) {
 std::uint8_t* InFlightRing::take(std::uint32_t size) {
   if (size == 0 || size > capacity_) return nullptr;
   std::uint32_t at = 0;
-  if (!out_.empty()) {
-    const std::uint32_t oldest = out_.front().offset;
-    const std::uint32_t end = out_.back().offset + out_.back().size;
-    if (end > oldest) {  // the regions out lie in one run: room after it, or before it
-      if (capacity_ - end >= size) {
-        at = end;
-      } else if (oldest >= size) {
+  if (!empty_) {
+    if (end_ > oldest_) {  // the regions out lie in one run: room after it, or before it
+      if (capacity_ - end_ >= size) {
+        at = end_;
+      } else if (oldest_ >= size) {
         at = 0;
       } else {
         return nullptr;
       }
     } else {  // they wrap: room only between the newest and the oldest
-      if (oldest - end < size) return nullptr;
-      at = end;
+      if (oldest_ - end_ < size) return nullptr;
+      at = end_;
     }
+  } else {
+    oldest_ = 0;
   }
-  out_.push_back(Region{at, size});
+  empty_ = false;
+  end_ = at + size;
   return block_ + at;
 }
 
-void InFlightRing::giveBackOldest() {
-  if (!out_.empty()) out_.pop_front();
+void InFlightRing::giveBackOldest(const std::uint8_t* nextOldest) {
+  if (nextOldest == nullptr) {
+    empty_ = true;
+  } else {
+    oldest_ = static_cast<std::uint32_t>(nextOldest - block_);
+  }
 }
 
 }  // namespace zip_component

@@ -7,7 +7,6 @@
 #pragma once
 
 #include <cstdint>
-#include <deque>
 
 namespace zip_component {
 
@@ -28,17 +27,16 @@ class InFlightRing {
   // is no room for it before the oldest region still out.
   std::uint8_t* take(std::uint32_t size);
 
-  // Gives back the oldest region still out.
-  void giveBackOldest();
+  // Gives back the oldest region still out; `nextOldest` is the region
+  // that is then the oldest, nullptr when none is left.
+  void giveBackOldest(const std::uint8_t* nextOldest);
 
  private:
-  struct Region {
-    std::uint32_t offset;
-    std::uint32_t size;
-  };
   std::uint8_t* block_ = nullptr;
   std::uint32_t capacity_ = 0;
-  std::deque<Region> out_;  // oldest first
+  bool empty_ = true;        // no region is out
+  std::uint32_t oldest_ = 0; // where the oldest region out begins
+  std::uint32_t end_ = 0;    // where the newest one ends
 };
 
 }  // namespace zip_component

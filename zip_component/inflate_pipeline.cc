@@ -31,20 +31,19 @@ void InflatePipeline::runWorker(void* pipeline) {
 
 void InflatePipeline::work() {
   unzip::WholeInflater inflater;
-  std::unique_lock<std::mutex> lock(mutex_);
+  port::MonitorLock locked(monitor_);
   for (;;) {
     ++idleWorkers_;
-    workReady_.wait(lock, [&] { return stopping_ || !queue_.empty(); });
+    while (!stopping_ && handedOut_ == ahead_.size()) monitor_.wait(kWorkReady);
     --idleWorkers_;
     if (stopping_) return;
-    Job* job = queue_.front();
-    queue_.pop_front();
-    lock.unlock();
-    const bool inflated = inflater.inflate(job->input, job->output);
-    lock.lock();
-    job->inflated = inflated;
-    job->done = true;
-    if (awaited_ == job) jobDone_.notify_one();
+    Job& job = ahead_[handedOut_++];
+    monitor_.unlock();
+    const bool inflated = inflater.inflate(job.input, job.output);
+    monitor_.lock();
+    job.inflated = inflated;
+    job.done = true;
+    if (awaited_ == &job) monitor_.wakeOne(kJobDone);
   }
 }
 
@@ -59,13 +58,11 @@ bool InflatePipeline::readOneAhead() {
   unzip::AheadEntry entry;
   switch (unzip::aheadNext(reader_, ring_.capacity(), &InflatePipeline::claim, this, &entry)) {
     case unzip::AheadStep::kRead: {
-      auto job = std::make_unique<Job>();
-      job->input = entry;
-      job->output = entry.data - entry.size;
-      std::lock_guard<std::mutex> lock(mutex_);
-      queue_.push_back(job.get());
-      ahead_.push_back(std::move(job));
-      if (idleWorkers_ != 0) workReady_.notify_one();
+      port::MonitorLock locked(monitor_);
+      Job& job = ahead_.emplace_back();
+      job.input = entry;
+      job.output = entry.data - entry.size;
+      if (idleWorkers_ != 0) monitor_.wakeOne(kWorkReady);
       return true;
     }
     case unzip::AheadStep::kPassed:
@@ -80,35 +77,40 @@ bool InflatePipeline::readOneAhead() {
   return false;
 }
 
-void InflatePipeline::dropOldest(std::unique_lock<std::mutex>& lock) {
-  Job& oldest = *ahead_.front();
-  awaitDone(oldest, lock);
+void InflatePipeline::awaitDone(Job& job) {
+  awaited_ = &job;
+  while (!job.done) monitor_.wait(kJobDone);
+  awaited_ = nullptr;
+}
+
+void InflatePipeline::dropOldest() {
+  awaitDone(ahead_.front());
   ahead_.pop_front();
-  ring_.giveBackOldest();
+  --handedOut_;  // a job that is done was handed out
+  ring_.giveBackOldest(ahead_.empty() ? nullptr : ahead_.front().output);
 }
 
 unzip::ArchiveResult InflatePipeline::extractFile(std::int32_t index, const char* path) {
-  std::unique_lock<std::mutex> lock(mutex_);
+  monitor_.lock();
   // Jobs of entries the operation passed by (none, as it writes every file
   // entry in turn) go.
-  while (!ahead_.empty() && ahead_.front()->input.index < index) dropOldest(lock);
+  while (!ahead_.empty() && ahead_.front().input.index < index) dropOldest();
   for (;;) {
-    const bool enoughQueued = queue_.size() >= kQueuedPerWorker * workers_.size();
-    lock.unlock();
+    const bool enoughQueued = ahead_.size() - handedOut_ >= kQueuedPerWorker * workers_.size();
+    monitor_.unlock();
     const bool readMore = !enoughQueued && readOneAhead();
-    lock.lock();
+    monitor_.lock();
     if (!readMore) break;
   }
-  Job* job = !ahead_.empty() && ahead_.front()->input.index == index ? ahead_.front().get()
-                                                                     : nullptr;
+  Job* job = !ahead_.empty() && ahead_.front().input.index == index ? &ahead_.front() : nullptr;
   while (job != nullptr && !job->done) {
-    lock.unlock();
+    monitor_.unlock();
     const bool readMore = readOneAhead();
-    lock.lock();
-    if (!readMore) awaitDone(*job, lock);
+    monitor_.lock();
+    if (!readMore) awaitDone(*job);
   }
   const bool inflated = job != nullptr && job->inflated;
-  lock.unlock();
+  monitor_.unlock();
   unzip::ArchiveResult result = unzip::ARC_OK;
   if (inflated) {
     result = unzip::archiveWriteEntry(archive_, index, path, job->output, job->input.size);
@@ -118,16 +120,10 @@ unzip::ArchiveResult InflatePipeline::extractFile(std::int32_t index, const char
                                         unzip::KIND_FILE_NAME);
   }
   if (job != nullptr) {
-    lock.lock();
-    dropOldest(lock);
+    port::MonitorLock locked(monitor_);
+    dropOldest();
   }
   return result;
-}
-
-void InflatePipeline::awaitDone(Job& job, std::unique_lock<std::mutex>& lock) {
-  awaited_ = &job;
-  jobDone_.wait(lock, [&] { return job.done; });
-  awaited_ = nullptr;
 }
 
 void InflatePipeline::shutDown() {
@@ -136,14 +132,14 @@ void InflatePipeline::shutDown() {
     reader_ = nullptr;
   }
   {
-    std::lock_guard<std::mutex> lock(mutex_);
+    port::MonitorLock locked(monitor_);
     stopping_ = true;
+    monitor_.wakeAll(kWorkReady);
   }
-  workReady_.notify_all();
   for (auto& worker : workers_) worker->join();
   workers_.clear();
   ahead_.clear();
-  queue_.clear();
+  handedOut_ = 0;
 }
 
 }  // namespace zip_component

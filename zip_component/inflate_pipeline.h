@@ -16,11 +16,9 @@
 // does; below that there is no pipeline and the reader extracts every entry.
 #pragma once
 
-#include <condition_variable>
 #include <cstdint>
 #include <deque>
 #include <memory>
-#include <mutex>
 #include <vector>
 
 #include "port/worker_thread.h"
@@ -54,16 +52,18 @@ class InflatePipeline {
     bool done = false;
     bool inflated = false;           // output holds the whole entry, found good
   };
+  static constexpr int kWorkReady = 0;  // the monitor's signals
+  static constexpr int kJobDone = 1;
 
   static void runWorker(void* pipeline);
   static std::uint8_t* claim(void* pipeline, std::uint32_t compressedSize, std::uint32_t size);
   void work();
   // Reads the next entry ahead: false when nothing more can be read now.
   bool readOneAhead();
-  // Waits until a worker is done with `job`.
-  void awaitDone(Job& job, std::unique_lock<std::mutex>& lock);
-  // Drops the oldest job once its worker is done with it.
-  void dropOldest(std::unique_lock<std::mutex>& lock);
+  // With the lock held: waits until a worker is done with `job`.
+  void awaitDone(Job& job);
+  // With the lock held: drops the oldest job once its worker is done with it.
+  void dropOldest();
   // Stops reading ahead and the workers.
   void shutDown();
 
@@ -72,11 +72,9 @@ class InflatePipeline {
   unzip::AheadReader* reader_ = nullptr;  // none once reading ahead has ended
   std::vector<std::unique_ptr<port::WorkerThread>> workers_;
 
-  std::mutex mutex_;
-  std::condition_variable workReady_;
-  std::condition_variable jobDone_;
-  std::deque<std::unique_ptr<Job>> ahead_;  // read ahead, not yet written, in index order
-  std::deque<Job*> queue_;                  // of those, waiting for a worker
+  port::Monitor monitor_;
+  std::deque<Job> ahead_;        // read ahead, not yet written, in index order
+  std::size_t handedOut_ = 0;    // of those, the first ones, given to workers
   bool stopping_ = false;
   // Wake-ups only where a thread waits: each one may cost a round trip to
   // the system (under Wine, to its server).

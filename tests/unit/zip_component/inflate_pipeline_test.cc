@@ -187,15 +187,18 @@ TEST(InFlightRingTest, HandsOutRegionsFirstInFirstOutAndWrapsAround) {
   EXPECT_EQ(ring.take(30), start + 40);
   EXPECT_EQ(ring.take(31), nullptr);       // 30 left at the end, none before the oldest
   EXPECT_EQ(ring.take(30), start + 70);    // exactly the rest
-  ring.giveBackOldest();                   // [0, 40) free again
+  ring.giveBackOldest(start + 40);         // [0, 40) free again
   EXPECT_EQ(ring.take(41), nullptr);
   EXPECT_EQ(ring.take(25), start);         // wraps to the beginning
   EXPECT_EQ(ring.take(16), nullptr);       // 15 left before the oldest, at 40
   EXPECT_EQ(ring.take(15), start + 25);
-  ring.giveBackOldest();
-  ring.giveBackOldest();
-  ring.giveBackOldest();
-  ring.giveBackOldest();
+  ring.giveBackOldest(start + 70);
+  ring.giveBackOldest(start);              // out: [0, 25) and [25, 40)
+  EXPECT_EQ(ring.take(61), nullptr);       // 60 free after them, none before
+  EXPECT_EQ(ring.take(60), start + 40);
+  ring.giveBackOldest(start + 25);
+  ring.giveBackOldest(start + 40);
+  ring.giveBackOldest(nullptr);
   EXPECT_EQ(ring.take(100), start);        // all given back: the whole block
   EXPECT_EQ(ring.take(0), nullptr);
 }
