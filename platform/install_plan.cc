@@ -101,6 +101,13 @@ InstallPlan planInstall(const std::string& destination, const std::string& archi
     for (const std::string& name : extras.written) planner.addFile(name, true);
     return plan;
   }
+  zip_component::ExtractReport refusal;
+  if (zip_component::archiveNamesRefusal(handle, refusal) != zip_component::ExtractFailure::kNone) {
+    unzip::archiveClose(handle);
+    InstallPlan refused;
+    refused.refusedName = refusal.entryName;
+    return refused;
+  }
   port::Port& os = port::current();
   unzip::ArchiveEntry entry{};
   for (std::int32_t index = 0; unzip::archiveGetEntry(handle, index, &entry) == unzip::ARC_OK;

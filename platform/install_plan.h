@@ -6,6 +6,7 @@
 // on the entry's way below the destination.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,7 @@ struct InstallPlan {
   std::vector<std::string> created;      // files not there now
   std::vector<std::string> directories;  // directories not there now, each after its parent
   bool namesUndoFolder = false;          // an entry would land in the undo folder
+  std::optional<std::string> refusedName;  // the first entry whose name the extraction refuses
   // Everything of the product, there before or not, in archive order.
   std::vector<std::string> productFiles;
   std::vector<std::string> productDirectories;  // each after its parent
@@ -39,8 +41,11 @@ struct InstallExtras {
 // twice (in any letter case), is counted once and never as replaced. The
 // extras' written files count as the archive file does; a dropped file is
 // counted as replaced when it is there, is a file, is reached through no
-// link and the product does not have it (in any letter case). Asks
-// port::current() whether paths exist and are links, nothing else.
+// link and the product does not have it (in any letter case). An archive
+// whose names the extraction refuses before writing anything
+// (zip_component::archiveNamesRefusal) gives an empty plan with the first
+// such entry's stored name in refusedName. Asks port::current() whether
+// paths exist and are links, nothing else.
 InstallPlan planInstall(const std::string& destination, const std::string& archiveName,
                         const segment::ByteBlockView& archive, const InstallExtras& extras = {});
 

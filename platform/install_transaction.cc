@@ -21,9 +21,8 @@ std::string InstallTransaction::asideCopy(std::size_t index) const {
   return undoFolder() + "\\" + std::to_string(index + 1);
 }
 
-// Deletes the lists and removes the folder, when there is one.
+// Deletes the lists and removes the folder.
 bool InstallTransaction::discardUndoFolder() {
-  if (plan_.replaced.empty()) return true;
   port::Port& os = port::current();
   for (const char* name : {kJournalName, kDoneListName}) {
     const std::string list = undoFolder() + "\\" + name;
@@ -48,6 +47,12 @@ InstallBegin InstallTransaction::begin(const std::string& destination,
   const std::string archiveName =
       archiveFile.compare(0, base_.size(), base_) == 0 ? archiveFile.substr(base_.size()) : archiveFile;
   plan_ = planInstall(base_, archiveName, archive, extras);
+  if (plan_.refusedName) {
+    outcome.failure = BeginFailure::kProductNameRefused;
+    outcome.path = *plan_.refusedName;
+    plan_ = InstallPlan{};
+    return outcome;
+  }
   if (plan_.namesUndoFolder) {
     outcome.failure = BeginFailure::kProductNamesUndoFolder;
     outcome.path = undoFolder();
@@ -63,7 +68,6 @@ InstallBegin InstallTransaction::begin(const std::string& destination,
 // aside; any failure undoes what was done.
 InstallBegin InstallTransaction::moveAside() {
   InstallBegin outcome;
-  if (plan_.replaced.empty()) return outcome;
   port::Port& os = port::current();
   const std::string folder = undoFolder();
   if (!os.createDirectory(folder.c_str())) {
@@ -75,7 +79,7 @@ InstallBegin InstallTransaction::moveAside() {
   }
   const std::string journal = folder + "\\" + kJournalName;
   std::uint32_t error = 0;
-  if (!writeUndoList(journal, plan_.replaced, &error)) {
+  if (!writeUndoJournal(journal, {plan_.replaced, plan_.created, plan_.directories}, &error)) {
     outcome.failure = BeginFailure::kUndoFolderNotMade;
     outcome.path = journal;
     outcome.systemError = error != 0 ? error : port::kErrorDiskFull;  // a short write
@@ -132,7 +136,8 @@ std::vector<std::string> InstallTransaction::rollBack() {
   for (auto directory = plan_.directories.rbegin(); directory != plan_.directories.rend();
        ++directory) {
     const std::string path = base_ + *directory;
-    if (os.pathExists(path.c_str()) && !os.removeDirectory(path.c_str())) {
+    if (!os.pathExists(path.c_str())) continue;
+    if (port::firstLinkOnPath(path, base_.size(), isLink) || !os.removeDirectory(path.c_str())) {
       notRestored.push_back(path);
     }
   }
@@ -145,10 +150,6 @@ std::vector<std::string> InstallTransaction::rollBack() {
 // ---- commit ----------------------------------------------------------------------------
 
 bool InstallTransaction::commit() {
-  if (plan_.replaced.empty()) {
-    open_ = false;
-    return true;
-  }
   port::Port& os = port::current();
   const std::string journal = undoFolder() + "\\" + kJournalName;
   const std::string done = undoFolder() + "\\" + kDoneListName;

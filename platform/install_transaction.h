@@ -2,21 +2,25 @@
 // begin() before the archive file is written and unpacked, commit() once
 // both have succeeded, rollBack() after any failure in between.
 //
-// begin() plans the install (install_plan.h) and moves every file that it
-// would replace - the archive file and each product file already there -
-// aside, unchanged, into the undo folder inside the install directory
-// (port/undo_folder.h), after writing the list of where each came from
-// (undo_journal.h). rollBack() deletes the files and the directories the
-// install created and moves every replaced file back, with its bytes,
-// attributes and times. commit() turns the list into the done list, then
-// deletes the aside copies and the folder. A fresh install replaces
-// nothing and makes no undo folder.
+// begin() plans the install (install_plan.h), makes the undo folder inside
+// the install directory (port/undo_folder.h), writes there the journal of
+// every file that the install would replace - the archive file and each
+// product file already there - and of every file and directory it would
+// create, the archive file included (undo_journal.h), flushed to the disk,
+// and only then moves each file to be replaced aside, unchanged, into the
+// folder. rollBack() deletes the files and the directories the install
+// created and moves every replaced file back, with its bytes, attributes
+// and times. commit() turns the journal into the done list, then deletes the
+// aside copies and the folder.
 //
 // A setup ended between begin and the end of commit or rollBack leaves the
-// undo folder behind. The next begin() on the same install directory first
-// puts every aside copy back where the list says (or, after a commit that
-// was cut short, deletes the copies) and removes the folder; only then does
-// it start.
+// undo folder behind. The next setup puts it back when it starts, and the
+// next begin() on the same install directory does so first too
+// (undo_leftovers.h): the folder is checked whole, since anybody may have
+// planted it, then the created files and directories are deleted and every
+// aside copy goes back where the journal says (after a commit that was cut
+// short the copies are deleted) and the folder is removed; only then does
+// the install start.
 //
 // Every file call goes through port::current(); nothing is shown and no
 // window is touched, so the steps may run on any one thread at a time.
@@ -38,6 +42,8 @@ enum class BeginFailure {
   kUndoFolderNotMade,   // the undo folder or its list cannot be written (path)
   kNotMovedAside,       // a file to be replaced cannot be moved (in use, path)
   kProductNamesUndoFolder,  // an entry of the product would land in the undo folder
+  kUntrustedUndoFolder,     // the undo folder there is none this setup made (path): not used
+  kProductNameRefused,      // an entry's name Windows cannot keep (path: the entry's name)
 };
 
 struct InstallBegin {

@@ -6,23 +6,32 @@
 
 namespace platform {
 
-bool writeUndoList(const std::string& file, const std::vector<std::string>& paths,
-                   std::uint32_t* error) {
+bool writeUndoJournal(const std::string& file, const UndoJournal& journal, std::uint32_t* error) {
   std::string bytes;
-  for (const std::string& path : paths) bytes.append(path).push_back('\0');
+  for (const auto* part : {&journal.replaced, &journal.createdFiles}) {
+    for (const std::string& path : *part) bytes.append(path).push_back('\0');
+    bytes.push_back('\0');
+  }
+  for (const std::string& path : journal.createdDirectories) bytes.append(path).push_back('\0');
   return writeWholeFile(file, bytes, error);
 }
 
-std::optional<std::vector<std::string>> readUndoList(const std::string& file,
-                                                     std::uint32_t* error) {
+std::optional<UndoJournal> readUndoJournal(const std::string& file, std::uint32_t* error) {
   const std::optional<std::string> bytes = readWholeFile(file, error);
   if (!bytes) return std::nullopt;
-  std::vector<std::string> paths;
+  UndoJournal journal;
+  std::vector<std::string>* parts[] = {&journal.replaced, &journal.createdFiles,
+                                       &journal.createdDirectories};
+  std::size_t part = 0;
   for (std::size_t start = 0, end; (end = bytes->find('\0', start)) != std::string::npos;
        start = end + 1) {
-    paths.push_back(bytes->substr(start, end - start));
+    if (end == start && part + 1 < std::size(parts)) {
+      ++part;  // the mark that ends a part
+      continue;
+    }
+    parts[part]->push_back(bytes->substr(start, end - start));
   }
-  return paths;
+  return journal;
 }
 
 bool deleteAnyFile(const std::string& path) {

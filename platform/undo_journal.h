@@ -1,8 +1,14 @@
-// The undo folder's lists: the relative paths of the files an install moved
-// aside, the nth path naming the aside copy "n" (from 1). The journal is
-// written whole before the first file is moved, so every aside copy that
-// exists is listed; the install's commit renames it to the done list, after
-// which the copies are only deleted. Each path is followed by a NUL byte.
+// The undo folder's lists. The journal names, relative to the install
+// directory, the files an install moves aside (the nth naming the aside
+// copy "n", from 1), then the files and the directories it will create
+// (each directory after its parent), so that whatever a setup ended in the
+// middle left can be put back. It is written whole and flushed to the disk
+// before the first file is moved or written; the install's commit renames it
+// to the done list, after which the aside copies are only deleted.
+//
+// On disk each name is followed by a NUL byte, and an empty name (a lone
+// NUL) ends the moved-aside and the created-files parts; a list with no
+// such mark names moved-aside files only.
 #pragma once
 
 #include <cstdint>
@@ -15,17 +21,22 @@ namespace platform {
 inline constexpr char kJournalName[] = "journal";
 inline constexpr char kDoneListName[] = "done";
 
-// Creates `file` anew with `paths`, in one write request, and closes it.
-// False with the port's error in `*error` (0 for a short write) when any
-// step fails; the file may then exist and hold part of the list.
-bool writeUndoList(const std::string& file, const std::vector<std::string>& paths,
-                   std::uint32_t* error);
+struct UndoJournal {
+  std::vector<std::string> replaced;            // moved aside: the nth is copy n
+  std::vector<std::string> createdFiles;        // not there before the install
+  std::vector<std::string> createdDirectories;  // not there before, each after its parent
+};
 
-// The paths listed in `file`; a last path without its NUL (a list cut short)
-// is left out. None, with the port's error in `*error`, when it cannot be
+// Creates `file` anew with `journal` in one write request, flushes it to the
+// disk and closes it. False with the port's error in `*error` (0 for a
+// short write) when any step fails; the file may then exist and hold part of
+// the list.
+bool writeUndoJournal(const std::string& file, const UndoJournal& journal, std::uint32_t* error);
+
+// The lists in `file`; a last name without its NUL (a list cut short) is
+// left out. None, with the port's error in `*error`, when it cannot be
 // opened or read.
-std::optional<std::vector<std::string>> readUndoList(const std::string& file,
-                                                     std::uint32_t* error);
+std::optional<UndoJournal> readUndoJournal(const std::string& file, std::uint32_t* error);
 
 // Deletes a file, read-only or not (an aside copy keeps its attributes).
 bool deleteAnyFile(const std::string& path);

@@ -16,9 +16,13 @@ bool writeWholeFile(const std::string& file, const std::string& bytes, std::uint
   std::uint32_t written = 0;
   const bool wrote = os.write(handle, bytes.data(), static_cast<std::uint32_t>(bytes.size()), &written);
   if (!wrote) *error = os.lastError();
+  // On the disk before the caller goes on: a list written for an ended
+  // setup's successor must be there after a crash.
+  const bool flushed = wrote && written == bytes.size() && os.flush(handle);
+  if (wrote && written == bytes.size() && !flushed) *error = os.lastError();
   const bool closed = os.close(handle);
-  if (wrote && !closed) *error = os.lastError();
-  return wrote && written == bytes.size() && closed;
+  if (flushed && !closed) *error = os.lastError();
+  return flushed && closed;
 }
 
 std::optional<std::string> readWholeFile(const std::string& file, std::uint32_t* error) {

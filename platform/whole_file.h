@@ -8,7 +8,8 @@
 
 namespace platform {
 
-// Creates `file` anew with `bytes` in one write request and closes it.
+// Creates `file` anew with `bytes` in one write request, flushes it to the
+// disk and closes it.
 // False with the port's error in `*error` (0 for a short write) when any
 // step fails; the file may then exist and hold part of the bytes.
 bool writeWholeFile(const std::string& file, const std::string& bytes, std::uint32_t* error);

@@ -53,6 +53,7 @@ std::uint32_t FaultPort::defaultError(CallKind kind) {
     case CallKind::kRead:
       return kErrorReadFault;
     case CallKind::kWrite:
+    case CallKind::kFlush:
       return kErrorDiskFull;
     case CallKind::kSeek:
       return kErrorSeek;
@@ -159,6 +160,13 @@ bool FaultPort::seek(FileHandle handle, std::int32_t distance, SeekOrigin origin
                      std::uint32_t* newPosition) {
   if (countAndCheck(CallKind::kSeek)) return false;
   const bool ok = inner_.seek(handle, distance, origin, newPosition);
+  forwarded(!ok);
+  return ok;
+}
+
+bool FaultPort::flush(FileHandle handle) {
+  if (countAndCheck(CallKind::kFlush)) return false;
+  const bool ok = inner_.flush(handle);
   forwarded(!ok);
   return ok;
 }

@@ -39,6 +39,7 @@ enum class CallKind : std::uint8_t {
   kRemoveDirectory,
   kCurrentDirectory,
   kAllocate,
+  kFlush,
   kCount,  // number of kinds, not a kind
 };
 
@@ -91,6 +92,7 @@ class FaultPort final : public Port {
              std::uint32_t* bytesWritten) override;
   bool seek(FileHandle handle, std::int32_t distance, SeekOrigin origin,
             std::uint32_t* newPosition) override;
+  bool flush(FileHandle handle) override;
   bool close(FileHandle handle) override;
   FileHandle duplicate(FileHandle handle) override;
   bool isDiskFile(FileHandle handle) override;

@@ -117,6 +117,11 @@ class Port {
   virtual bool seek(FileHandle handle, std::int32_t distance, SeekOrigin origin,
                     std::uint32_t* newPosition) = 0;
 
+  // Writes what the system still holds of a file open for writing to its
+  // disk (FlushFileBuffers, fsync), so that it is there after a crash or an
+  // ended program. False on an OS failure.
+  virtual bool flush(FileHandle handle) = 0;
+
   // Closes a handle (CloseHandle). False when the OS reports a failure; the
   // handle is released either way.
   virtual bool close(FileHandle handle) = 0;

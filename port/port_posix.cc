@@ -168,6 +168,11 @@ class PosixPort final : public Port {
     return true;
   }
 
+  bool flush(FileHandle handle) override {
+    if (::fsync(toFd(handle)) != 0) return fail(errno);
+    return true;
+  }
+
   bool close(FileHandle handle) override {
     // Linux releases the descriptor even when close reports an error.
     if (::close(toFd(handle)) != 0) return fail(errno);

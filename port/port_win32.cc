@@ -161,6 +161,10 @@ class Win32Port final : public Port {
     return true;
   }
 
+  bool flush(FileHandle handle) override {
+    return ::FlushFileBuffers(toHandle(handle)) ? true : fail();
+  }
+
   bool close(FileHandle handle) override {
     return ::CloseHandle(toHandle(handle)) ? true : fail();
   }

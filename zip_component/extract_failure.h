@@ -23,6 +23,9 @@ enum class ExtractFailure : std::uint8_t {
   kDriveName,          // the name has ':' as its second byte
   kClimbingName,       // the name has a ".." component
   kDeviceName,         // a component of the name is a Windows device (NUL, COM1, ...)
+  kTrailingDotOrSpace, // a component ends with '.' or ' ', which Windows drops
+  kNamesTakenAsOne,    // Windows takes the name and an earlier entry's (path) for one
+  kArchiveFileName,    // the name is the setup's own archive file at the root (Setup.zip)
   kFileInTheWay,       // something other than a directory stands where one must be (path)
   kLinkInTheWay,       // a folder on the entry's way, or its file, is a link (path)
   kDirectoryNotMade,   // a directory cannot be created (path, systemError)

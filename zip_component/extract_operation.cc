@@ -119,6 +119,8 @@ std::int32_t prepare(ExtractJob& job, OpenArchive& archive, const char* archiveP
   ArchiveEntry entry{};
   while (archiveGetEntry(archive.get(), job.total, &entry) == ARC_OK) ++job.total;
   *entryCount = global.index;
+  // Names Windows cannot keep apart refuse the archive before anything is written.
+  if (archiveNamesRefusal(archive.get(), report) != ExtractFailure::kNone) return kExtractFailed;
   return kExtractDone;
 }
 

@@ -64,7 +64,9 @@ ExtractThreads extractThreadsPerProcessor();
 //   kExtractFailed   the destination tree cannot be created; the archive
 //                    fails the first-bytes test (not a local header at
 //                    offset 0, shorter than 32 bytes, bytes 24-27 below 1 as
-//                    a signed value); archiveOpen gives no handle; an entry
+//                    a signed value); archiveOpen gives no handle; a name
+//                    of any entry refused by archiveNamesRefusal (before
+//                    anything is written: target_paths.h); an entry
 //                    other than the one past the last cannot be read (a
 //                    damaged entry); a refused name; a link on the entry's
 //                    way below the destination; a directory tree that

@@ -2,9 +2,11 @@
 #include "zip_component/target_paths.h"
 
 #include <cstddef>
+#include <map>
 
 #include "port/characters.h"
 #include "port/port.h"
+#include "port/windows_names.h"
 
 namespace zip_component {
 namespace {
@@ -59,9 +61,43 @@ ExtractFailure nameRefusal(const std::string& convertedName) {
       if (port::isDeviceName(component.data(), component.size())) {
         return ExtractFailure::kDeviceName;
       }
+      if (port::hasTrailingDotOrSpace(component.data(), component.size())) {
+        return ExtractFailure::kTrailingDotOrSpace;
+      }
       componentStart = at + 1;
     }
     at += length;
+  }
+  return ExtractFailure::kNone;
+}
+
+ExtractFailure archiveNamesRefusal(unzip::ArchiveHandle* archive, ExtractReport& report) {
+  const std::string archiveFileKey = port::windowsNameKey(kArchiveFileName);
+  std::map<std::string, std::string> seen;  // each name's key: the name
+  unzip::ArchiveEntry entry{};
+  for (std::int32_t index = 0; unzip::archiveGetEntry(archive, index, &entry) == unzip::ARC_OK;
+       ++index) {
+    const std::string name = convertEntryName(entry.name);
+    ExtractFailure failure = nameRefusal(name);
+    // A directory's key without its separator: "a/" and a file "a" are one name.
+    std::string key = port::windowsNameKey(name);
+    if (endsWithSeparator(key)) key.pop_back();
+    if (failure == ExtractFailure::kNone && key == archiveFileKey) {
+      failure = ExtractFailure::kArchiveFileName;
+    }
+    if (failure == ExtractFailure::kNone) {
+      const auto [earlier, added] = seen.emplace(key, entry.name);
+      if (!added) {
+        failure = ExtractFailure::kNamesTakenAsOne;
+        report.path = earlier->second;
+      }
+    }
+    if (failure != ExtractFailure::kNone) {
+      report.entryIndex = index;
+      report.entryName = entry.name;
+      report.failure = failure;
+      return failure;
+    }
   }
   return ExtractFailure::kNone;
 }

@@ -30,8 +30,24 @@ std::string convertEntryName(const char* storedName);
 // either end, is exactly "..", kDeviceName when a component is one that
 // Windows takes for a device (CON, PRN, AUX, NUL, CONIN$, CONOUT$, COM0-COM9,
 // LPT0-LPT9 in any case, also with an extension or trailing spaces:
-// "nul.txt", "Aux .log"), whose bytes would go to the device.
+// "nul.txt", "Aux .log"), whose bytes would go to the device, and
+// kTrailingDotOrSpace when a component ends with '.' or ' ' ("notes ",
+// "readme.txt."), which Windows drops, so the file would get another name.
 ExtractFailure nameRefusal(const std::string& convertedName);
+
+// The archive file the setup writes into the install directory and unpacks
+// from; no entry may have its name at the root.
+inline constexpr char kArchiveFileName[] = "Setup.zip";
+
+// Checks every entry's name of an open archive before anything is written:
+// kNone when each keeps nameRefusal's rules, is not kArchiveFileName at the
+// root as Windows reads names (port/windows_names.h: "setup.ZIP ", too),
+// and no two name what Windows takes for one file or folder ("a.txt" and
+// "A.TXT"). Otherwise the first entry that breaks a rule, in `report`
+// (entryIndex, entryName, failure; for kNamesTakenAsOne `path` is the
+// earlier entry's name). Entries that cannot be read end the check; the
+// extraction reports them.
+ExtractFailure archiveNamesRefusal(unzip::ArchiveHandle* archive, ExtractReport& report);
 
 // Creates every missing directory of `path`, read as ending with '\': for
 // each '\' character, shortest prefix first, the prefix through it is

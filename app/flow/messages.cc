@@ -99,6 +99,10 @@ std::string beginFailedMessage(const platform::InstallBegin& begun) {
       return failedStep(words().undoFolderText, begun.path, begun.reason, note);
     case platform::BeginFailure::kNotMovedAside:
       return failedStep(words().replaceFailedText, begun.path, begun.reason, note);
+    case platform::BeginFailure::kUntrustedUndoFolder:
+      return failedStep(words().untrustedUndoFolderText, begun.path, words().untrustedUndoFolderHintText);
+    case platform::BeginFailure::kProductNameRefused:
+      return failedStep(words().productNameRefusedText, begun.path, "", note);
     case platform::BeginFailure::kProductNamesUndoFolder:
     case platform::BeginFailure::kNone:
       break;

@@ -68,6 +68,7 @@ class TimingPort final : public port::Port {
   port::FileHandle duplicate(port::FileHandle handle) override {
     return timed(kDuplicate, [&] { return inner_.duplicate(handle); });
   }
+  bool flush(port::FileHandle handle) override { return inner_.flush(handle); }  // never in an extraction
   bool isDiskFile(port::FileHandle handle) override {
     return timed(kIsDiskFile, [&] { return inner_.isDiskFile(handle); });
   }

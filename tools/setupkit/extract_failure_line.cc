@@ -60,6 +60,13 @@ std::string reason(const ExtractReport& report) {
       return "refused: the name climbs out of the destination (a \"..\" component)";
     case ExtractFailure::kDeviceName:
       return "refused: the name holds a Windows device name (CON, NUL, COM1, ...)";
+    case ExtractFailure::kTrailingDotOrSpace:
+      return "refused: a part of the name ends with a dot or a space, which Windows drops";
+    case ExtractFailure::kNamesTakenAsOne:
+      return "refused: Windows takes the name for the same file or folder as entry \"" +
+             maker::printableName(report.path) + "\" (letter case, trailing dots or spaces)";
+    case ExtractFailure::kArchiveFileName:
+      return "refused: the name is the setup's own archive file, Setup.zip, at the root";
     case ExtractFailure::kFileInTheWay:
       return "a file stands where a directory must be: " + report.path;
     case ExtractFailure::kLinkInTheWay:

@@ -308,13 +308,15 @@ TEST_F(ExtractArchiveTest, TrailByteOfADoubleByteCharacterIsNoSeparator) {
 // Below a relative destination the reader makes the missing directories of a
 // file entry's path. A double-byte character whose trail byte is '.' or ':'
 // is one character there: no part of a "..\" climb, nor a drive's colon.
+// (The name "\x81../sub" itself, whose last '.' Windows would drop, is
+// refused before the reader sees it; its reading is the reader's test.)
 TEST_F(ExtractArchiveTest, RelativeDestinationTakesTrailBytesLikeADotOrAColonAsCharacters) {
   const struct {
     const char* destination;
     const char* entry;
     const char* written;
   } cases[] = {
-      {"out", "\x81../sub/f.txt", "out/\x81../sub/f.txt"},  // 81 2E: no "..\"
+      {"out", "\x81.x/sub/f.txt", "out/\x81.x/sub/f.txt"},  // 81 2E: no '.' of its own
       {"\x81:out", "sub/f.txt", "\x81:out/sub/f.txt"},       // 81 3A: no drive
   };
   const reader_test::ScopedCurrentDirectory inBox(box.nativePath(""));
@@ -337,22 +339,36 @@ TEST_F(ExtractArchiveTest, RelativeDestinationTakesTrailBytesLikeADotOrAColonAsC
   }
 }
 
-TEST_F(ExtractArchiveTest, RefusedNamesWriteNothingOutsideTheDestination) {
+// Every name is checked before the first entry is written: an archive with
+// one name that would leave the destination, or that Windows cannot keep
+// as it stands, writes nothing at all.
+TEST_F(ExtractArchiveTest, RefusedNamesWriteNothingAtAll) {
   const struct {
     const char* name;
     ExtractFailure refusal;
+    const char* earlier = "";  // the entry Windows takes it for
   } cases[] = {
       {"../x.dll", ExtractFailure::kClimbingName},  {"..\\x.dll", ExtractFailure::kClimbingName},
       {"\\x.dll", ExtractFailure::kAbsoluteName},  {"/x.dll", ExtractFailure::kAbsoluteName},
       {"C:x.dll", ExtractFailure::kDriveName},      {"a/../../x", ExtractFailure::kClimbingName},
       {"a/..", ExtractFailure::kClimbingName},      {"a/nul.txt", ExtractFailure::kDeviceName},
+      {"readme.txt.", ExtractFailure::kTrailingDotOrSpace},
+      {"notes ", ExtractFailure::kTrailingDotOrSpace},
+      {"a./x", ExtractFailure::kTrailingDotOrSpace},
+      {"Setup.zip", ExtractFailure::kArchiveFileName},
+      {"setup.ZIP", ExtractFailure::kArchiveFileName},
+      {"BEFORE.txt", ExtractFailure::kNamesTakenAsOne, "before.txt"},
+      {"A/", ExtractFailure::kNamesTakenAsOne, "a/"},
+      // Full-width letters have a case too: \xA3\xC1 is A, \xA3\xE1 a.
+      {"a/\xA3\xC1", ExtractFailure::kNamesTakenAsOne, "a/\xA3\xE1"},
   };
-  for (const auto& [refused, refusal] : cases) {
+  for (const auto& [refused, refusal, earlier] : cases) {
     SCOPED_TRACE(refused);
     Sandbox fresh;
     zipforge::Archive zip;
     zip.add("before.txt", "b");
     zip.addDirectory("a/");
+    zip.add("a/\xA3\xE1", "full-width a");
     zip.add(refused, "payload");
     zip.add("after.txt", "a");
     fresh.write("in.zip", zip.build());
@@ -361,12 +377,12 @@ TEST_F(ExtractArchiveTest, RefusedNamesWriteNothingOutsideTheDestination) {
     EXPECT_EQ(zip_component::extractArchive(watcher, kSetupZipComponent, fresh.path("in.zip").c_str(),
                                             fresh.path("dest").c_str(), &report),
               0);
-    EXPECT_EQ(watcher.percentages, (Percentages{0, 25, 100}));
+    EXPECT_EQ(watcher.percentages, (Percentages{100}));
     EXPECT_EQ(report.failure, refusal);
-    EXPECT_EQ(report.entryIndex, 2);
+    EXPECT_EQ(report.entryIndex, 3);
     EXPECT_EQ(report.entryName, refused);
-    EXPECT_EQ(fresh.tree(),
-              (std::vector<std::string>{"dest/", "dest/a/", "dest/before.txt", "in.zip"}));
+    EXPECT_EQ(report.path, earlier);
+    EXPECT_EQ(fresh.tree(), (std::vector<std::string>{"dest/", "in.zip"}));
     EXPECT_FALSE(port::current().pathExists("\\x.dll"));  // the drive root
     EXPECT_FALSE(port::current().pathExists("C:x.dll"));   // drive C:'s current folder
   }

@@ -39,6 +39,7 @@ TEST(ExtractPathsTest, RefusesNamesThatLeaveTheDestinationAndSaysWhy) {
   constexpr ExtractFailure kDrive = ExtractFailure::kDriveName;
   constexpr ExtractFailure kClimb = ExtractFailure::kClimbingName;
   constexpr ExtractFailure kDevice = ExtractFailure::kDeviceName;
+  constexpr ExtractFailure kTrailing = ExtractFailure::kTrailingDotOrSpace;
   const struct {
     const char* converted;
     ExtractFailure refusal;
@@ -46,18 +47,23 @@ TEST(ExtractPathsTest, RefusesNamesThatLeaveTheDestinationAndSaysWhy) {
       {"..\\x.dll", kClimb},       {"\\x.dll", kAbsolute},      {"C:x.dll", kDrive},
       {"a\\..\\..\\x", kClimb},    {"a\\..", kClimb},           {"..", kClimb},
       {"a\\..\\", kClimb},         {"x:", kDrive},
-      {"a.txt", kKept},            {"..a\\b..\\c", kKept},      {"a\\...\\b", kKept},
+      {"a.txt", kKept},            {"..a\\b..c", kKept},
       {"a\\.\\b", kKept},          {"a\\", kKept},              {"", kKept},
-      // "\x81\x5C" then ".." is one component "\x81\x5C..", not "..".
-      {"\x81\x5C..\\x", kKept},    {"a\x81\x5C..", kKept},
+      // "\x81\x5C" then ".." is one component "\x81\x5C..", not "..": no
+      // climb, but a name whose trailing dots Windows drops.
+      {"\x81\x5C..\\x", kTrailing}, {"a\x81\x5C..", kTrailing}, {"\x81\x5C.\\x", kTrailing},
       // A lead byte takes the '\' after it as its trail byte, as the system does.
-      {"a\\\x81\\..", kKept},
+      {"a\\\x81\\..", kTrailing},  {"a\\\x81\\x", kKept},
       // Windows opens these as devices wherever they stand in a path.
       {"NUL", kDevice},            {"a\\aux.txt", kDevice},     {"Com1", kDevice},
       {"lpt9.tar.gz", kDevice},    {"con \\x", kDevice},        {"conout$", kDevice},
       {"a\\PRN\\", kDevice},
       {"console", kKept},          {"com10", kKept},            {"nul_", kKept},
       {"a.nul", kKept},            {"lpt", kKept},
+      // Windows drops a component's trailing dots and spaces: another name.
+      {"readme.txt.", kTrailing},  {"notes ", kTrailing},       {"a. \\b", kTrailing},
+      {"a\\...\\b", kTrailing},   {"a\\b.\\", kTrailing},
+      {"a\x81\x2E", kKept},        {"a\x81\x20", kKept},        // trail bytes, no dot or space
   };
   for (const auto& c : cases) {
     EXPECT_EQ(zip_component::nameRefusal(c.converted), c.refusal) << c.converted;
