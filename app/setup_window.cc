@@ -254,6 +254,7 @@ constexpr EventBinding kBindings[] = {
     {kInstallButton, kClickEvent, flow::onInstallClicked, "install handler"},
     {kFinishButton, kClickEvent, flow::onFinishClicked, "finish handler"},
     {kCloseButton, kClickEvent, flow::onCloseClicked, "close handler"},
+    {W, kCloseRequestEvent, flow::onCloseClicked, "close handler"},
 };
 
 // The removal role: the same controls, the browse button removing.

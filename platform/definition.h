@@ -72,6 +72,10 @@ struct ControlDefinition {
 using Handler = void (*)(Platform& platform);
 
 inline constexpr std::int32_t kCreatedEvent = 0;  // a window's event index 0
+// A window's event index 1: it was asked to close (Esc, the system's close).
+// With a handler bound, the handler decides (it ends the program or not);
+// without, the window closes and the program ends.
+inline constexpr std::int32_t kCloseRequestEvent = 1;
 inline constexpr std::int32_t kClickEvent = 0;    // a button's event index 0
 
 struct EventBinding {

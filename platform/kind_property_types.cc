@@ -76,7 +76,7 @@ std::optional<std::int32_t> borderStyleProperty(Kind kind) {
 
 bool hasEvent(Kind kind, std::int32_t eventIndex) {
   switch (kind) {
-    case Kind::kWindow: return eventIndex == kCreatedEvent;
+    case Kind::kWindow: return eventIndex == kCreatedEvent || eventIndex == kCloseRequestEvent;
     case Kind::kPicBtn:
     case Kind::kSuperBtn: return eventIndex == kClickEvent;
     case Kind::kZip: return eventIndex == 1;  // extractProgress

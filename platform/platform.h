@@ -14,6 +14,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -235,6 +236,18 @@ class Platform : public zip_component::ComponentHost {
                                     const std::uint8_t* byteBlock) = 0;
   virtual bool commitInstall() = 0;
   virtual std::vector<std::string> rollBackInstall() = 0;
+  // Puts back what a setup ended in the middle of an install left in
+  // `directory` (platform/undo_leftovers.h), as beginInstall does first:
+  // kNone when there was nothing or all of it is back.
+  virtual InstallBegin putBackLeftovers(const char* directory) = 0;
+
+  // Long work.
+  // Runs `work` while the window answers: on a thread of its own (COM
+  // initialised there) while this thread dispatches messages, and returns
+  // when it has ended. Platform commands called from it run on that thread,
+  // except the component services, which go back to the window's thread. A
+  // close meanwhile becomes a stop request (stopRequested).
+  virtual void whileAnswering(const std::function<void()>& work) = 0;
 
   // Removal and upgrade (only a product built with an uninstaller asks for
   // these; the defaults answer as for a system without any).
@@ -295,8 +308,9 @@ class Platform : public zip_component::ComponentHost {
 
   // stopRequested(), declared by zip_component::ComponentHost (whose
   // extraction tests it after each entry): true once the window was closed
-  // (its close button, Esc, the system) while the check of the program
-  // file, the write or the extraction ran. The extraction has then stopped
+  // (its close button, Esc, the system) while long work ran: the check of
+  // the program file, a step of the install transaction, the write, the
+  // extraction, or work given to whileAnswering. The extraction has then stopped
   // after the entry it was on, and the caller is to undo what it did and
   // end the program.
 };

@@ -27,6 +27,10 @@ inline void setVisible(platform::Platform& platform, std::uint32_t controlId, bo
                        platform::Value::logical(visible));
 }
 
+inline bool isVisible(platform::Platform& platform, std::uint32_t controlId) {
+  return platform.getProperty({kSetupWindowId, controlId, platform::kVisible}).asInteger() != 0;
+}
+
 inline std::int32_t width(platform::Platform& platform, std::uint32_t controlId) {
   return platform.getProperty({kSetupWindowId, controlId, platform::kWidth}).asInteger();
 }

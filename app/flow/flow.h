@@ -18,6 +18,10 @@ int startProcedure();
 // writes it into pathLabel: "D:\Brisolan" when something exists there after
 // trying to create it, otherwise "C:\Program Files (x86)\Brisolan", creating
 // "C:\Program Files (x86)" first when it is missing. No creation is tested.
+// Then what a setup ended in the middle of an install left in the proposed
+// directory is put back (platform.putBackLeftovers), so that opening and
+// closing the setup is enough to get an older install back; a failure there
+// says nothing yet: it is reported when an install there begins.
 void onCreated(platform::Platform& platform);
 
 // Click on browseButton: asks for a folder. A chosen folder (a drive root
@@ -25,8 +29,15 @@ void onCreated(platform::Platform& platform);
 // without a file-system path, leaves the install directory as it was.
 void onBrowseClicked(platform::Platform& platform);
 
-// Click on closeButton: ends the program with exit code 0, cleaning nothing.
+// Click on closeButton, and the window's close request (Esc, the system's
+// close): ends the program with exit code 0. On the finished screen the
+// archive file is deleted first, as the finish does (deleteArchiveFile);
+// elsewhere nothing is cleaned up.
 void onCloseClicked(platform::Platform& platform);
+
+// Deletes D + "\Setup.zip" unless it is a link now: deleting a link would
+// delete what it points to under some systems.
+void deleteArchiveFile(platform::Platform& platform);
 
 // Click on installButton: the installing screen, a wait of 1000 ms in all
 // that includes checking the program's own file against the checksum its
@@ -49,13 +60,13 @@ void onInstallClicked(platform::Platform& platform);
 // same step: progressFrame hidden, finishButton shown.
 void runProgressAnimation(platform::Platform& platform);
 
-// Click on finishButton: the desktop shortcut "Brisolan.lnk" to D +
-// "\Bin\Kelvoro.exe" (working directory D + "\"), unless the desktop
-// directory cannot be had; the program started with the user's normal
-// rights (the desktop shell starts it when this process is elevated,
-// CreateProcessA with the quoted path otherwise), a message telling where
-// it is when it cannot be started; the archive file deleted unless it is a
-// link; exit code 0.
+// Click on finishButton: while the window answers (whileAnswering), the
+// desktop shortcut "Brisolan.lnk" to D + "\Bin\Kelvoro.exe" (working
+// directory D + "\"), unless the desktop directory cannot be had; the
+// program started with the user's normal rights (the desktop shell starts
+// it when this process is elevated, CreateProcessA with the quoted path
+// otherwise); the archive file deleted unless it is a link. Then a message
+// telling where the program is when it could not be started; exit code 0.
 void onFinishClicked(platform::Platform& platform);
 
 // Waits through platform.delay; when the window was closed meanwhile, ends

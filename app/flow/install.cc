@@ -128,6 +128,10 @@ void onInstallClicked(platform::Platform& platform) {
     giveUp(platform, beginFailedMessage(begun));
     return;
   }
+  if (platform.stopRequested()) {
+    endAfterStop(platform);  // closed while the install began
+    return;
+  }
   platform::WriteOutcome write = platform.writeToFile(archiveFile.c_str(), constants.payloadArchive);
   if (platform.stopRequested()) {
     endAfterStop(platform);  // closed during the write

@@ -1,6 +1,7 @@
 // Start-up: the start procedure and the creation handler, which proposes
 // the default install directory (its defaults are stored texts of the
-// constants segment, written in maker/text/flow_texts_and_defaults.txt).
+// constants segment, written in maker/text/flow_texts_and_defaults.txt) and
+// puts back there what an install ended in the middle left.
 #include "app/flow/control_properties.h"
 #include "app/flow/flow.h"
 #include "app/flow/uninstall_setup.h"
@@ -10,7 +11,9 @@ namespace app::flow {
 
 int startProcedure() { return 0; }
 
-void onCreated(platform::Platform& platform) {
+namespace {
+
+void proposeDefaultDirectory(platform::Platform& platform) {
   const segment::SetupConstants& constants = segment::setupConstants();
   platform.createDirectory(constants.preferredDirectory);
   if (platform.pathExists(constants.preferredDirectory)) {
@@ -24,6 +27,15 @@ void onCreated(platform::Platform& platform) {
   platform.createDirectory(constants.fallbackDirectory);
   setInstallDirectory(platform, constants.fallbackDirectory);
   proposeInstalledFolder(platform);
+}
+
+}  // namespace
+
+void onCreated(platform::Platform& platform) {
+  proposeDefaultDirectory(platform);
+  // A failure leaves the folder as it is; the install's begin tries again
+  // and tells.
+  platform.putBackLeftovers(installDirectory(platform).c_str());
 }
 
 }  // namespace app::flow

@@ -7,6 +7,7 @@
 // (resolving a component, firing its event, testing its window) are carried
 // out on the window's thread, through a message-only window.
 #include <windows.h>
+#include <objbase.h>
 
 #include "platform/win32/win32_platform.h"
 
@@ -41,8 +42,12 @@ HWND createCallWindow() {
                          /*lpParam=*/nullptr);
 }
 
+// The work may use the shell's objects (a shortcut, the desktop shell's
+// start of a program): its thread has COM of its own.
 DWORD WINAPI runWork(void* work) {
+  const HRESULT com = CoInitializeEx(/*pvReserved=*/nullptr, COINIT_APARTMENTTHREADED);
   (*static_cast<const std::function<void()>*>(work))();
+  if (SUCCEEDED(com)) CoUninitialize();
   return 0;
 }
 

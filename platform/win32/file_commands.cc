@@ -9,12 +9,14 @@
 #include "image/image_file_check.h"
 #include "platform/win32/system_text.h"
 #include "platform/win32/win32_platform.h"
+#include "platform/undo_leftovers.h"
 #include "platform/write_file.h"
 #include "port/own_program_file.h"
 #include "port/port.h"
 #include "segment/byte_block.h"
 #include "unzip/archive.h"
 #include "zip_component/extract_operation.h"
+#include "zip_component/target_paths.h"
 
 namespace platform::win32 {
 
@@ -72,6 +74,17 @@ InstallBegin Win32Platform::beginInstall(const char* destination, const char* ar
     if (begun.systemError != 0) begun.reason = describeSystemError(begun.systemError);
   });
   return begun;
+}
+
+InstallBegin Win32Platform::putBackLeftovers(const char* directory) {
+  std::string base = directory == nullptr ? "" : directory;
+  zip_component::appendSeparator(&base);
+  InstallBegin put{};
+  runAnswering([&] {
+    put = platform::putBackLeftovers(base);
+    if (put.systemError != 0) put.reason = describeSystemError(put.systemError);
+  });
+  return put;
 }
 
 bool Win32Platform::commitInstall() {

@@ -82,6 +82,7 @@ class Win32Platform final : public Platform {
                             const std::uint8_t* byteBlock) override;
   bool commitInstall() override;
   std::vector<std::string> rollBackInstall() override;
+  InstallBegin putBackLeftovers(const char* directory) override;
   ExtractOutcome extractArchive(ComponentReference component, const char* archivePath,
                                 const char* destination) override;
 
@@ -104,6 +105,9 @@ class Win32Platform final : public Platform {
   bool runProgram(const char* commandLine, bool wait) override;
   bool isElevated() override;
   bool runProgramAsUser(const char* program) override;
+
+  // ---- Platform: long work (answering_work.cc) ----
+  void whileAnswering(const std::function<void()>& work) override { runAnswering(work); }
 
   // Called by built windows.
   void windowDestroyed();

@@ -109,6 +109,7 @@ LRESULT BuiltWindow::handleTop(Element& element, UINT message, WPARAM wParam, LP
       break;
     case WM_CLOSE:
       if (platform_.closeWhileBusy()) return 0;  // closed once the install has stopped
+      if (fire(state_.definition().elementId, kCloseRequestEvent).handlerRan) return 0;
       break;
     case WM_DESTROY:
       platform_.windowDestroyed();

@@ -173,6 +173,7 @@ platform::InstallBegin FakePlatform::beginInstall(const char* destination, const
                                                   const std::uint8_t* byteBlock) {
   record(std::string("beginInstall ") + destination + " " + archiveFile);
   EXPECT_EQ(byteBlock, segment::setupConstants().payloadArchive);
+  if (script.closedDuring == "beginInstall") stopRequested_ = true;
   return script.begin;
 }
 
@@ -184,7 +185,18 @@ bool FakePlatform::commitInstall() {
 
 std::vector<std::string> FakePlatform::rollBackInstall() {
   record("rollBackInstall");
+  if (script.closedDuring == "rollBackInstall") stopRequested_ = true;
   return script.notRestored;
+}
+
+platform::InstallBegin FakePlatform::putBackLeftovers(const char* directory) {
+  record(std::string("putBackLeftovers ") + directory);
+  return {};
+}
+
+void FakePlatform::whileAnswering(const std::function<void()>& work) {
+  record("whileAnswering");
+  work();
 }
 
 void FakePlatform::showMessage(const char* title, const char* text) {

@@ -57,7 +57,8 @@ class FakePlatform final : public platform::Platform {
     bool elevated = false;
     bool programStarts = true;
     int closedAtDelay = -1;  // the delay call (from 0) during which the window is closed
-    // The command ("checkProgramFile", "writeToFile", "extractArchive", "commitInstall")
+    // The command ("checkProgramFile", "beginInstall", "writeToFile", "extractArchive",
+    // "commitInstall", "rollBackInstall")
     // during which the window is closed: it runs to its end, then
     // stopRequested() is true.
     std::string closedDuring;
@@ -104,6 +105,8 @@ class FakePlatform final : public platform::Platform {
                                       const std::uint8_t* byteBlock) override;
   bool commitInstall() override;
   std::vector<std::string> rollBackInstall() override;
+  platform::InstallBegin putBackLeftovers(const char* directory) override;
+  void whileAnswering(const std::function<void()>& work) override;
   void showMessage(const char* title, const char* text) override;
   std::optional<platform::InstalledProduct> findInstalled(const char* id, bool perUser) override;
   bool holdsEntries(const char* folder) override;

@@ -74,7 +74,10 @@ TEST(CreationHandlerWithFakePlatform, ProposesTheFirstDirectoryThatIsThere) {
     c.machine(machine);
     flow::onCreated(machine);
     EXPECT_EQ(machine.caption(kPathLabel, kCaption), c.proposed);
-    EXPECT_EQ(machine.log(), c.calls);
+    // What an ended install left there is put back before the window shows.
+    Log calls = c.calls;
+    calls.push_back("putBackLeftovers " + c.proposed);
+    EXPECT_EQ(machine.log(), calls);
     for (const std::string& path : c.existingAfter) EXPECT_TRUE(machine.exists(path)) << path;
   }
 }
@@ -142,6 +145,25 @@ TEST(CloseHandlerWithFakePlatform, EndsWithCodeZeroAndTouchesNothing) {
   ASSERT_EQ(machine.log().size(), before + 1);
   EXPECT_EQ(machine.log().back(), "endProgram 0");
   EXPECT_TRUE(machine.exists(kPreferred));  // the default directory stays
+}
+
+// On the finished screen the install is done: a close (the button, Esc, the
+// system's close all run the close handler) deletes the archive file as the
+// finish does, unless it is a link now; no shortcut, no program started.
+TEST(CloseHandlerWithFakePlatform, OnTheFinishedScreenDeletesTheArchiveFileFirst) {
+  for (const bool linked : {false, true}) {
+    SCOPED_TRACE(linked ? "a link" : "the archive file");
+    FakePlatform machine;
+    machine.window().set(kPathLabel, kCaption, platform::Value::ofText(kPreferred));
+    machine.window().set(kFinishButton, platform::kVisible, platform::Value::logical(true));
+    const std::string archive = kPreferred + "\\Setup.zip";
+    if (linked) machine.addLink(archive);
+    flow::onCloseClicked(machine);
+    Log expected = {"whileAnswering", "isLink " + archive};
+    if (!linked) expected.push_back("deleteFile " + archive);
+    expected.push_back("endProgram 0");
+    EXPECT_EQ(machine.log(), expected);
+  }
 }
 
 }  // namespace

@@ -384,6 +384,8 @@ TEST(InstallHandlerWithFakePlatform, ClosingTheWindowDuringACommandStopsTheInsta
       {"checkProgramFile",
        {"show progressFrame", "hide pathLabel", "hide browseButton", "hide installButton",
         "checkProgramFile", "endProgram 0"}},
+      // Closed while the install began: undone before anything is written.
+      {"beginInstall", kInstallingScreen + checks + Log{"rollBackInstall", "endProgram 0"}},
       {"writeToFile", kInstallingScreen + checks + Log{write, "rollBackInstall", "endProgram 0"}},
       {"extractArchive",
        kInstallingScreen + checks + Log{write, extract, "rollBackInstall", "endProgram 0"}},
@@ -402,41 +404,57 @@ TEST(InstallHandlerWithFakePlatform, ClosingTheWindowDuringACommandStopsTheInsta
   }
 }
 
+// A close while a failed step is rolled back wins: no message after it.
+TEST(InstallHandlerWithFakePlatform, ClosingTheWindowDuringTheRollBackEndsWithoutAMessage) {
+  const std::string d = "D:\\Brisolan";
+  FakePlatform machine;
+  chooseDirectory(machine, d);
+  machine.script.write = {false, true, "disk full"};
+  machine.script.closedDuring = "rollBackInstall";
+  flow::onInstallClicked(machine);
+  EXPECT_EQ(Log(machine.log().end() - 3, machine.log().end()),
+            (Log{"writeToFile " + d + "\\Setup.zip", "rollBackInstall", "endProgram 0"}));
+  EXPECT_EQ(machine.exitCode(), 0);
+}
+
 TEST(FinishHandlerWithFakePlatform, ShortcutProgramArchiveAndEndInThatOrder) {
   const std::string d = "C:\\Program Files (x86)\\Brisolan";
   const std::string program = d + "\\Bin\\Kelvoro.exe";
   const std::string lnk = "C:\\users\\u\\Desktop\\Brisolan.lnk";
   const std::string shortcut = "createShortcut " + lnk + " -> " + program + " | Brisolan |  | " + d + "\\";
-  const std::string end[] = {"isLink " + d + "\\Setup.zip", "deleteFile " + d + "\\Setup.zip",
-                             "endProgram 0"};
+  const std::string deletion[] = {"whileAnswering", "isLink " + d + "\\Setup.zip",
+                                  "deleteFile " + d + "\\Setup.zip"};
+  // The shortcut, the start and the deletion run while the window answers;
+  // a message after them, then the end.
   struct Case {
     const char* label;
     void (*arrange)(FakePlatform&);
-    Log steps;  // before deleting the archive and ending
+    Log steps;    // before deleting the archive
+    Log message;  // after it, before the end
   };
   const Case cases[] = {
       {"not elevated: CreateProcessA with the quoted path",
        [](FakePlatform&) {},
-       {"getSpecialFolder 3", shortcut, "runProgram \"" + program + "\""}},
+       {"getSpecialFolder 3", shortcut, "runProgram \"" + program + "\""}, {}},
       {"elevated: the desktop shell starts it with the user's rights",
        [](FakePlatform& m) { m.script.elevated = true; },
-       {"getSpecialFolder 3", shortcut, "runProgramAsUser " + program}},
+       {"getSpecialFolder 3", shortcut, "runProgramAsUser " + program}, {}},
       {"no desktop directory: no shortcut anywhere",
        [](FakePlatform& m) { m.script.desktop = std::nullopt; },
-       {"getSpecialFolder 3", "runProgram \"" + program + "\""}},
+       {"getSpecialFolder 3", "runProgram \"" + program + "\""}, {}},
       {"an empty desktop directory counts as none",
        [](FakePlatform& m) { m.script.desktop = std::string(); },
-       {"getSpecialFolder 3", "runProgram \"" + program + "\""}},
+       {"getSpecialFolder 3", "runProgram \"" + program + "\""}, {}},
       {"the program cannot start: the message says where it and its shortcut are",
        [](FakePlatform& m) { m.script.programStarts = false; },
-       {"getSpecialFolder 3", shortcut, "runProgram \"" + program + "\"",
-        std::string("showMessage ") + languages::messageTitle() + ": " + languages::words().notStartedText + "\n" +
-            program + "\n\n" + languages::words().shortcutIsText + "\n" + lnk}},
+       {"getSpecialFolder 3", shortcut, "runProgram \"" + program + "\""},
+       {std::string("showMessage ") + languages::messageTitle() + ": " + languages::words().notStartedText + "\n" +
+        program + "\n\n" + languages::words().shortcutIsText + "\n" + lnk}},
       {"neither shortcut nor program: the message says there is no shortcut",
        [](FakePlatform& m) { m.script.programStarts = false; m.script.shortcutSaved = false; m.script.elevated = true; },
-       {"getSpecialFolder 3", shortcut, "runProgramAsUser " + program,
-        std::string("showMessage ") + languages::messageTitle() + ": " + languages::words().notStartedText + "\n" +
-            program + "\n\n" + languages::words().noShortcutText}},
+       {"getSpecialFolder 3", shortcut, "runProgramAsUser " + program},
+       {std::string("showMessage ") + languages::messageTitle() + ": " + languages::words().notStartedText + "\n" +
+        program + "\n\n" + languages::words().noShortcutText}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
@@ -444,7 +462,9 @@ TEST(FinishHandlerWithFakePlatform, ShortcutProgramArchiveAndEndInThatOrder) {
     chooseDirectory(machine, d);
     c.arrange(machine);
     flow::onFinishClicked(machine);
-    EXPECT_EQ(machine.log(), c.steps + Log(std::begin(end), std::end(end)));
+    EXPECT_EQ(machine.log(), Log{"whileAnswering"} + c.steps +
+                                 Log(std::begin(deletion), std::end(deletion)) + c.message +
+                                 Log{"endProgram 0"});
     EXPECT_EQ(machine.exitCode(), 0);
   }
 }
@@ -455,9 +475,9 @@ TEST(FinishHandlerWithFakePlatform, AnArchiveFileThatIsALinkNowIsNotDeleted) {
   chooseDirectory(machine, d);
   machine.addLink(d + "\\Setup.zip");
   flow::onFinishClicked(machine);
-  const Log tail = {"isLink " + d + "\\Setup.zip", "endProgram 0"};
+  const Log tail = {"whileAnswering", "isLink " + d + "\\Setup.zip", "endProgram 0"};
   ASSERT_GE(machine.log().size(), tail.size());
-  EXPECT_EQ(Log(machine.log().end() - 2, machine.log().end()), tail);
+  EXPECT_EQ(Log(machine.log().end() - 3, machine.log().end()), tail);
   EXPECT_EQ(machine.exitCode(), 0);
 }
 
