@@ -21,15 +21,15 @@ std::uint64_t bytesNeededToInstall(const segment::ByteBlockView& archive) {
   unzip::ArchiveHandle* handle = unzip::archiveOpen(
       archive.bytes, static_cast<std::uint32_t>(archive.count), unzip::KIND_MEMORY);
   if (handle == nullptr) return needed;
-  // The undo folder and its list, as long as when every file is replaced
-  // (the archive file's name and each file's, each with its NUL).
-  std::uint64_t listBytes = kArchiveFileInUndoList;
+  // The undo folder and its journal: the archive file's name and every
+  // entry's, each with its NUL, and the two empty names that end its parts.
+  std::uint64_t listBytes = kArchiveFileInUndoList + 2;
   unzip::ArchiveEntry entry{};
   for (std::int32_t index = 0;
        unzip::archiveGetEntry(handle, index, &entry) == unzip::ARC_OK; ++index) {
     const bool directory = (entry.attributes & port::kAttrDirectory) != 0;
     needed += directory ? onDisk(1) : onDisk(entry.uncompressedSize);
-    if (!directory) listBytes += std::strlen(entry.name) + 1;
+    listBytes += std::strlen(entry.name) + 1;
   }
   unzip::archiveClose(handle);
   return needed + onDisk(1) + onDisk(listBytes);

@@ -14,7 +14,7 @@ constexpr std::uint64_t onDisk(std::uint64_t size) { return (size + 4095) / 4096
 // The archive file plus every entry's uncompressed size, each rounded up
 // to whole 4 KiB clusters (a directory entry counts as one cluster), over
 // the entries the reader reads before the first it cannot, plus the undo
-// folder and its list. Files the install replaces are moved aside, not
+// folder and its journal (which names the archive file and every entry). Files the install replaces are moved aside, not
 // copied, and keep their room until the install is committed: the figure
 // holds over an older install too. An archive the
 // reader cannot open (no usable end record) counts as the archive file

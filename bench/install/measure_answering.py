@@ -2,9 +2,12 @@
 program SETUP (named BrisolanSetup.exe) RUNS times in the current Wine
 session (see bench/install-answering), with answer_probe.exe asking the
 setup's window for an answer every 50 ms from before the install click to
-the finished screen, and prints per run and as medians: the time from the
+the finished screen and again from before the finish click until the
+window is gone, and prints per run and as medians: the time from the
 click to the finished screen, the longest time between two answers of the
-window and the longest one request waited."""
+window and the longest one request waited, and the longest time between
+two answers during the finish click (its shortcut, the archive's deletion
+and the product's start)."""
 import shutil
 import statistics
 import sys
@@ -28,16 +31,31 @@ def one_run(session: Session, folder: Path, setup: Path) -> dict[str, float]:
     run.install()
     run.wait_finished(1800)
     finished = time.monotonic()
-    stop.write_text("stop")
-    if probe.wait(60) != 0:
-        raise SystemExit("answer_probe.exe failed")
-    figures = dict(word.split("=") for word in probe.output()[0].decode().split())
-    run.close()
-    run.wait_exit()
+    figures = probe_figures(probe, stop)
+    # The finish click: the shortcut, the archive's deletion and the start
+    # of the product, until the window is gone.
+    stop.unlink()
+    probe = session.start(session.bin / "answer_probe.exe", "600", session.windows_path(stop))
+    time.sleep(1)
+    run.finish()
+    run.wait_exit(120)
+    finish = probe_figures(probe, stop)
+    for product in session.processes("Kelvoro.exe"):
+        product.kill()
+    (session.desktop() / "Brisolan.lnk").unlink(missing_ok=True)
     shutil.rmtree(drive, ignore_errors=True)
     return {"click to finished (s)": finished - clicked,
             "longest gap (ms)": float(figures["longest_gap_ms"]),
-            "longest wait (ms)": float(figures["longest_wait_ms"])}
+            "longest wait (ms)": float(figures["longest_wait_ms"]),
+            "finish click longest gap (ms)": float(finish["longest_gap_ms"])}
+
+
+def probe_figures(probe, stop: Path) -> dict[str, str]:
+    """Stops answer_probe.exe (when its window is not gone already) and reads its figures."""
+    stop.write_text("stop")
+    if probe.wait(60) != 0:
+        raise SystemExit("answer_probe.exe failed")
+    return dict(word.split("=") for word in probe.output()[0].decode().split())
 
 
 def main(argv):

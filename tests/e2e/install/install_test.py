@@ -5,7 +5,8 @@ removed, the desktop shortcut read back through IShellLinkA, the product
 started by the desktop shell (the setup runs elevated under Wine), exit
 code 0; and the runs that must not end on the finished screen: a missing
 install directory, a read-only one, a drive too small, and the close button
-or Esc while the install waits."""
+or Esc while the install waits; and Esc or the close button on the
+finished screen, which delete the archive file as the finish does."""
 import os
 import re
 import shutil
@@ -225,6 +226,22 @@ class ClosedWhileInstallingTest(InstallCase):
             self.assertEqual(kept.read_bytes(), ARCHIVE.read_bytes())
             self.assertFalse((self.session.desktop() / "Brisolan.lnk").exists())
             self.assertEqual(self.session.processes("Kelvoro.exe"), [])
+
+    def test_esc_or_the_close_button_on_the_finished_screen_deletes_the_archive_file(self):
+        for how in ("Esc", "close button"):
+            with self.subTest(how), tempfile.TemporaryDirectory() as drive:
+                run = self.start_setup(drive)
+                run.install()
+                run.wait_finished()
+                archive = Path(drive, "Brisolan", "Setup.zip")
+                self.assertTrue(archive.is_file())
+                run.window.key("Escape") if how == "Esc" else run.close()
+                self.assertEqual(run.wait_exit(), 0)
+                self.assertFalse(archive.exists(), "Setup.zip stays after the close")
+                self.assertEqual(tree_differences(ARCHIVE, Path(drive, "Brisolan")), [])
+                # The shortcut and the program's start stay the finish button's.
+                self.assertFalse((self.session.desktop() / "Brisolan.lnk").exists())
+                self.assertEqual(self.session.processes("Kelvoro.exe"), [])
 
 
 if __name__ == "__main__":

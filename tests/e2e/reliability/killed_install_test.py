@@ -11,6 +11,13 @@ The killed run leaves the undo folder; the second run puts the older files
 back from it, installs to the end, and leaves the product byte for byte as
 the archive holds it, the older install's own files as they were, and
 nothing of the undo folder.
+
+The next run need not complete: killed while it unpacks over an older
+install that lacks some product files (so the killed run created files of
+its own besides Setup.zip), the next run that only opens and closes, or
+whose install fails (a file held open by another program), leaves the
+older install byte for byte, with no file of the killed run, no Setup.zip
+and no undo folder.
 """
 import os
 import shutil
@@ -20,8 +27,8 @@ import time
 from pathlib import Path
 
 import wine_harness
-from setup_run import (PREFERRED, UNDO_FOLDER, SetupRun, make_older_install, product_entries,
-                       tree_differences, tree_snapshot)
+from setup_run import (NOTHING_CHANGED, PREFERRED, REPLACE_FAILED, UNDO_FOLDER, SetupRun,
+                       make_older_install, product_entries, tree_differences, tree_snapshot)
 from wine_harness import E2ETest, poll_until
 
 ARCHIVE = Path(os.environ.get("BRISOLAN_PRODUCT_ARCHIVE", "build/win32/payload/sample-product.zip"))
@@ -55,10 +62,10 @@ class KilledInstallTest(E2ETest):
         self._drives.append("d")  # unmapped when the test ends
         return SetupRun.start(self.session, self.drive, starter=self.start)
 
-    def fresh_older_install(self) -> dict[str, tuple]:
+    def fresh_older_install(self, leave_out=()) -> dict[str, tuple]:
         shutil.rmtree(self.install_directory, ignore_errors=True)
         self.install_directory.mkdir()
-        make_older_install(self.install_directory, ARCHIVE)
+        make_older_install(self.install_directory, ARCHIVE, leave_out)
         return tree_snapshot(self.install_directory)
 
     def aside_copies(self) -> list[str]:
@@ -113,8 +120,8 @@ class KilledInstallTest(E2ETest):
         self.assertGreater(moved, 0, "never ended in the middle of the moves")
         self.install_again_to_the_end(older)
 
-    def test_a_setup_killed_while_unpacking_is_finished_by_the_next_run(self):
-        older = self.fresh_older_install()
+    def kill_while_unpacking(self) -> None:
+        """Starts an install and kills it once 20 product files are new."""
         run = self.start_setup()
         run.install()
         # Every product file is moved aside before the archive is written:
@@ -133,8 +140,46 @@ class KilledInstallTest(E2ETest):
         run.window.wait_gone()
         self.assertLess(unpacked(), len(self.product_files), "killed after the unpacking")
         self.assertTrue((self.install_directory / UNDO_FOLDER / "journal").exists())
+
+    def test_a_setup_killed_while_unpacking_is_finished_by_the_next_run(self):
+        older = self.fresh_older_install()
+        self.kill_while_unpacking()
         self.assertGreater(len(self.aside_copies()), 0)
         self.install_again_to_the_end(older)
+
+    def test_a_setup_killed_while_unpacking_is_undone_by_a_next_run_that_fails_or_only_closes(self):
+        created = self.product_files[:10]  # unpacked first: files the killed run creates
+        for how in ("opened and closed", "install fails"):
+            with self.subTest(how):
+                older = self.fresh_older_install(leave_out=created)
+                self.kill_while_unpacking()
+                self.assertTrue(all((self.install_directory / name).exists() for name in created),
+                                "the killed run made none of its own files")
+                run = self.start_setup()  # puts the older install back as it starts
+                if how == "install fails":
+                    holder = self.hold(self.install_directory / "Bin" / "Kelvoro.exe")
+                    run.install()
+                    message = run.message()
+                    self.assertIsNotNone(message, "no message box")
+                    self.assertEqual(message.splitlines()[0], REPLACE_FAILED, message)
+                    self.assertIn(NOTHING_CHANGED, message)
+                    run.dismiss_message()
+                run.close()
+                self.assertEqual(run.wait_exit(), 0)
+                if how == "install fails":
+                    holder.kill()
+                self.assertEqual(tree_snapshot(self.install_directory), older)
+
+    def hold(self, path: Path):
+        """Has hold_file.exe keep PATH open (read sharing only); returns it."""
+        marker = self.drive.parent / (self.drive.name + ".held")
+        holder = self.start(self.session.bin / "hold_file.exe",
+                            self.session.windows_path(path), self.session.windows_path(marker))
+        poll_until(lambda: marker.exists() or not holder.running(), timeout=30)
+        self.assertTrue(marker.exists(), f"hold_file.exe did not open {path}")
+        self.addCleanup(marker.unlink, missing_ok=True)
+        self.addCleanup(holder.kill)
+        return holder
 
 
 if __name__ == "__main__":

@@ -14,11 +14,13 @@
 //   ends as a clean install does, with nothing of the undo folder left.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "platform/install_transaction.h"
+#include "platform/undo_leftovers.h"
 #include "platform/write_file.h"
 #include "port/fault_port.h"
 #include "port/port.h"
@@ -224,6 +226,76 @@ TEST(InstallRollback, AFailureAtAnyCallLeavesTheTreeAsBeforeAndSuccessAsWithoutT
         }
       }
     }
+  }
+}
+
+// Rows the call-by-call table cannot reach: a journal written short, a
+// failed move back, and a link planted while the install ran.
+TEST(InstallRollback, AShortJournalAFailedMoveBackAndALinkPlantedMeanwhileAreHandled) {
+  const std::vector<std::uint8_t> block = productBlock();
+  segment::ByteBlockView archive{};
+  segment::readByteBlock(block.data(), &archive);
+  {
+    SCOPED_TRACE("the journal written short: the install does not begin");
+    testing_support::ScratchDir scratch;
+    makeStart(Start::kOlderInstall, scratch.path());
+    const Tree before = testing_support::snapshotTree(scratch.path());
+    port::FaultPort faults(port::current());
+    faults.shortenCall(CallKind::kWrite, 1, 3);  // the journal is the first write
+    port::ScopedPortOverride use(faults);
+    platform::InstallTransaction transaction;
+    const platform::InstallBegin begun =
+        transaction.begin(scratch.path() + "\\", scratch.path() + "\\Setup.zip", archive);
+    EXPECT_EQ(begun.failure, platform::BeginFailure::kUndoFolderNotMade);
+    EXPECT_EQ(begun.notRestored, std::vector<std::string>{});
+    EXPECT_EQ(differences(testing_support::snapshotTree(scratch.path()), before),
+              std::vector<std::string>{});
+  }
+  {
+    SCOPED_TRACE("a move back fails: the journal stays, and the next run puts it back");
+    testing_support::ScratchDir scratch;
+    makeStart(Start::kOlderInstall, scratch.path());
+    const Tree before = testing_support::snapshotTree(scratch.path());
+    port::FaultPort faults(port::current());
+    port::ScopedPortOverride use(faults);
+    platform::InstallTransaction transaction;
+    ASSERT_EQ(transaction.begin(scratch.path() + "\\", scratch.path() + "\\Setup.zip", archive)
+                  .failure,
+              platform::BeginFailure::kNone);
+    faults.failCall(CallKind::kMoveFile, faults.calls(CallKind::kMoveFile) + 1);
+    const std::vector<std::string> left = transaction.rollBack();
+    ASSERT_EQ(left.size(), 1u);
+    EXPECT_TRUE(port::current().pathExists((scratch.path() + "\\Setup.undo\\journal").c_str()));
+    faults.clearFaults();
+    EXPECT_EQ(platform::putBackLeftovers(scratch.path() + "\\").failure,
+              platform::BeginFailure::kNone);
+    EXPECT_EQ(differences(testing_support::snapshotTree(scratch.path()), before),
+              std::vector<std::string>{});
+  }
+  {
+    SCOPED_TRACE("a link planted between begin and roll-back is neither followed nor removed");
+    testing_support::ScratchDir scratch;
+    port::FaultPort faults(port::current());
+    port::ScopedPortOverride use(faults);
+    platform::InstallTransaction transaction;
+    ASSERT_EQ(transaction.begin(scratch.path() + "\\", scratch.path() + "\\Setup.zip", archive)
+                  .failure,
+              platform::BeginFailure::kNone);
+    const std::uint8_t* blocks[] = {block.data()};
+    std::uint32_t error = 0;
+    ASSERT_EQ(platform::writeToFileStaged((scratch.path() + "\\Setup.zip").c_str(), blocks, 1, &error),
+              platform::WriteStage::kWritten);
+    testing_support::ComponentWithoutHandler host;
+    ASSERT_EQ(zip_component::extractArchive(host, testing_support::kSetupZipComponent,
+                                            (scratch.path() + "\\Setup.zip").c_str(),
+                                            (scratch.path() + "\\").c_str()),
+              1);
+    const std::string link = scratch.path() + "\\Data\\deep";
+    faults.markLink(link);
+    const std::vector<std::string> left = transaction.rollBack();
+    EXPECT_NE(std::find(left.begin(), left.end(), link + "\\x.bin"), left.end());
+    EXPECT_NE(std::find(left.begin(), left.end(), link), left.end());
+    EXPECT_TRUE(port::current().pathExists((link + "\\x.bin").c_str()));
   }
 }
 

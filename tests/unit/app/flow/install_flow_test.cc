@@ -496,6 +496,13 @@ TEST(BytesNeededToInstall, TheArchiveEachEntryAndTheUndoFolderInWholeClusters) {
   // Cut off the end record: only the archive file is counted.
   block.count -= 22;
   EXPECT_EQ(flow::bytesNeededToInstall(block), 4096u);
+  // A product of one folder: the journal still names Setup.zip.
+  zipforge::Archive folderOnly;
+  folderOnly.add("a/", "").externalAttributes = 0x10;
+  bytes = folderOnly.build();
+  stored = std::string("\1\0\0\0", 4) + zipforge::le32(static_cast<std::uint32_t>(bytes.size())) + bytes;
+  ASSERT_TRUE(segment::readByteBlock(reinterpret_cast<const std::uint8_t*>(stored.data()), &block));
+  EXPECT_EQ(flow::bytesNeededToInstall(block), 4096u + 4096u + 4096u + 4096u);
 }
 
 }  // namespace
