@@ -25,7 +25,7 @@ ARCHIVE = Path(os.environ.get("BRISOLAN_PRODUCT_ARCHIVE", "build/win32/maker/sam
 
 NO_DIRECTORY = window_text("noDirectoryText")  # the messages' first lines
 NO_ROOM = window_text("noRoomText")
-WRITE_FAILED = window_text("writeFailedText")
+UNDO_FOLDER_NOT_MADE = window_text("undoFolderText")
 # The figures line of NO_ROOM's message: needed, free and missing MB.
 ROOM_FIGURES = re.compile("".join(
     (re.escape(window_text("roomNeededText")), r"(\d+)", re.escape(window_text("roomFreeText")),
@@ -179,7 +179,10 @@ class FailedInstallTest(InstallCase):
         run = self.start_setup(drive.folder)
         self.assertEqual(run.install_directory(), PREFERRED)
         run.install()
-        message = self.assert_reported_and_back(run, WRITE_FAILED, PREFERRED + "\\Setup.zip")
+        # The undo folder, which records what the install will create, is
+        # the first thing written.
+        message = self.assert_reported_and_back(run, UNDO_FOLDER_NOT_MADE,
+                                                PREFERRED + "\\Setup.undo")
         self.assertGreater(len(message.splitlines()), 2, "the system's reason is missing")
         self.assertEqual(list((drive.folder / "Brisolan").iterdir()), [])
 

@@ -229,6 +229,13 @@ TEST(InstallRollback, AFailureAtAnyCallLeavesTheTreeAsBeforeAndSuccessAsWithoutT
   }
 }
 
+platform::BeginFailure beginIn(platform::InstallTransaction& transaction, const std::string& root,
+                               const segment::ByteBlockView& archive) {
+  const platform::InstallBegin begun = transaction.begin(root + "\\", root + "\\Setup.zip", archive);
+  EXPECT_EQ(begun.notRestored, std::vector<std::string>{});
+  return begun.failure;
+}
+
 // Rows the call-by-call table cannot reach: a journal written short, a
 // failed move back, and a link planted while the install ran.
 TEST(InstallRollback, AShortJournalAFailedMoveBackAndALinkPlantedMeanwhileAreHandled) {
@@ -244,10 +251,7 @@ TEST(InstallRollback, AShortJournalAFailedMoveBackAndALinkPlantedMeanwhileAreHan
     faults.shortenCall(CallKind::kWrite, 1, 3);  // the journal is the first write
     port::ScopedPortOverride use(faults);
     platform::InstallTransaction transaction;
-    const platform::InstallBegin begun =
-        transaction.begin(scratch.path() + "\\", scratch.path() + "\\Setup.zip", archive);
-    EXPECT_EQ(begun.failure, platform::BeginFailure::kUndoFolderNotMade);
-    EXPECT_EQ(begun.notRestored, std::vector<std::string>{});
+    EXPECT_EQ(beginIn(transaction, scratch.path(), archive), platform::BeginFailure::kUndoFolderNotMade);
     EXPECT_EQ(differences(testing_support::snapshotTree(scratch.path()), before),
               std::vector<std::string>{});
   }
@@ -259,9 +263,7 @@ TEST(InstallRollback, AShortJournalAFailedMoveBackAndALinkPlantedMeanwhileAreHan
     port::FaultPort faults(port::current());
     port::ScopedPortOverride use(faults);
     platform::InstallTransaction transaction;
-    ASSERT_EQ(transaction.begin(scratch.path() + "\\", scratch.path() + "\\Setup.zip", archive)
-                  .failure,
-              platform::BeginFailure::kNone);
+    ASSERT_EQ(beginIn(transaction, scratch.path(), archive), platform::BeginFailure::kNone);
     faults.failCall(CallKind::kMoveFile, faults.calls(CallKind::kMoveFile) + 1);
     const std::vector<std::string> left = transaction.rollBack();
     ASSERT_EQ(left.size(), 1u);
@@ -278,9 +280,7 @@ TEST(InstallRollback, AShortJournalAFailedMoveBackAndALinkPlantedMeanwhileAreHan
     port::FaultPort faults(port::current());
     port::ScopedPortOverride use(faults);
     platform::InstallTransaction transaction;
-    ASSERT_EQ(transaction.begin(scratch.path() + "\\", scratch.path() + "\\Setup.zip", archive)
-                  .failure,
-              platform::BeginFailure::kNone);
+    ASSERT_EQ(beginIn(transaction, scratch.path(), archive), platform::BeginFailure::kNone);
     const std::uint8_t* blocks[] = {block.data()};
     std::uint32_t error = 0;
     ASSERT_EQ(platform::writeToFileStaged((scratch.path() + "\\Setup.zip").c_str(), blocks, 1, &error),
