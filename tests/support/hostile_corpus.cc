@@ -19,7 +19,8 @@ std::string escape(const std::string& prefix) { return prefix + kEscapeMarker; }
 std::string repeated(char c, std::size_t size) { return std::string(size, c); }
 
 // Cases whose archive is "ok.txt" followed by entries that must be refused:
-// the refusal ends the run with 0, keeping ok.txt and writing nothing else.
+// every name is checked before the first entry is written, so the refusal
+// ends the run with 0 and nothing at all is written, ok.txt included.
 void addRefusals(std::vector<Case>& cases) {
   struct Refused {
     const char* label;
@@ -55,8 +56,8 @@ void addRefusals(std::vector<Case>& cases) {
     } else {
       zip.add(r.name, "must not be written");
     }
-    cases.push_back({std::string("traversal: ") + r.label, zip.build(), 0, {{"ok.txt", "kept"}},
-                     true, {ARC_OK, ARC_OK}});
+    cases.push_back({std::string("traversal: ") + r.label, zip.build(), 0, {}, true,
+                     {ARC_OK, ARC_OK}});
   }
 }
 
@@ -64,16 +65,14 @@ void addDoubleByteNames(std::vector<Case>& cases) {
 #ifndef _WIN32
   {
     // The trail byte 0x5C of 0x95 0x5C is no separator: "<95 5C>.." is one
-    // component, which a byte-wise reading would take for "..". Host only:
-    // Windows drops a component's trailing dots (the directory would be
-    // "<95 5C>"), and Wine keeps one of them, making a directory that its
-    // own FindFirstFileA and RemoveDirectory then cannot reach.
+    // component, which a byte-wise reading would take for "..". It is no
+    // climb, but Windows would drop its trailing dots (the directory would
+    // be "<95 5C>"), so the name is refused before anything is written.
     Archive zip;
     zip.addDirectory("\x95\x5c../");
     zip.add("\x95\x5c../inside.txt", "inside");
-    cases.push_back({"double-byte 0x5C trail before dot-dot stays inside", zip.build(), 1,
-                     {{"\x95\x5c../", ""}, {"\x95\x5c../inside.txt", "inside"}}, true,
-                     {ARC_OK, ARC_OK}});
+    cases.push_back({"double-byte 0x5C trail before dot-dot stays inside", zip.build(), 0, {},
+                     true, {ARC_OK, ARC_OK}});
   }
 #endif
   {
@@ -89,7 +88,7 @@ void addDoubleByteNames(std::vector<Case>& cases) {
 // Regression fixtures: Windows opens these names as devices wherever they
 // stand, so their bytes would go to NUL, AUX or a serial port and the run
 // would report success with the files missing. They are refused like
-// traversal.
+// traversal, before anything is written.
 void addDeviceNames(std::vector<Case>& cases) {
   struct Device {
     const char* label;
@@ -107,11 +106,9 @@ void addDeviceNames(std::vector<Case>& cases) {
   for (const Device& d : devices) {
     Archive zip;
     zip.add("ok.txt", "kept");
-    Tree tree{{"ok.txt", "kept"}};
     std::vector<std::uint32_t> results{ARC_OK, ARC_OK};
     if (d.directory != nullptr) {
       zip.addDirectory(d.directory);
-      tree[d.directory] = "";
       results.push_back(ARC_OK);
     }
     const std::string name = d.name;
@@ -120,7 +117,7 @@ void addDeviceNames(std::vector<Case>& cases) {
     } else {
       zip.add(name, "must not reach a device");
     }
-    cases.push_back({d.label, zip.build(), 0, tree, true, results});
+    cases.push_back({d.label, zip.build(), 0, {}, true, results});
   }
 }
 
@@ -160,50 +157,31 @@ void addNameLengths(std::vector<Case>& cases) {
   }
 }
 
+// Two entries that Windows takes for one file or folder (the same name, in
+// another letter case, a file and a directory) would overwrite each other
+// or fail half way: the archive is refused before anything is written.
 void addDuplicates(std::vector<Case>& cases) {
-  {
+  struct Pair {
+    const char* label;
+    const char* first;
+    const char* second;
+  };
+  const Pair pairs[] = {
+      {"duplicate name", "dup.txt", "dup.txt"},
+      {"names that differ only in case", "Case.TXT", "case.txt"},
+      {"file over a directory of the same name", "same/", "same"},
+      {"directory over a file of the same name", "same", "same/"},
+  };
+  for (const Pair& p : pairs) {
     Archive zip;
-    zip.add("dup.txt", "first");
-    zip.add("dup.txt", "second", zipforge::kDeflated);
-    cases.push_back({"duplicate name: the later entry wins", zip.build(), 1,
-                     {{"dup.txt", "second"}}, true, {ARC_OK, ARC_OK}});
-  }
-  {
-    Archive zip;
-    zip.add("ro.txt", "first").externalAttributes = kDosReadOnly;
-    zip.add("ro.txt", "second").externalAttributes = kDosReadOnly;
-    cases.push_back({"duplicate read-only name is replaced", zip.build(), 1,
-                     {{"ro.txt", "second"}}, true, {ARC_OK, ARC_OK}});
-  }
-  {
-    // Names that differ only in case: one file on Windows, which keeps the
-    // first one's spelling and takes the later bytes (the first is
-    // read-only and still replaced); two files on the host.
-    Archive zip;
-    zip.add("Case.TXT", "first").externalAttributes = kDosReadOnly;
-    zip.add("case.txt", "second");
-#ifdef _WIN32
-    const Tree tree{{"Case.TXT", "second"}};
-#else
-    const Tree tree{{"Case.TXT", "first"}, {"case.txt", "second"}};
-#endif
-    cases.push_back({"names that differ only in case", zip.build(), 1, tree, true,
-                     {ARC_OK, ARC_OK}});
-  }
-  {
-    Archive zip;
-    zip.addDirectory("same/");
-    zip.add("same", "a file where a directory is");
-    cases.push_back({"file over a directory of the same name", zip.build(), 0, {{"same/", ""}},
-                     true, {ARC_OK, ARC_OK}});
-  }
-  {
-    // A file is no directory: "same\" does not exist, and creating it fails.
-    Archive zip;
-    zip.add("same", "a file");
-    zip.addDirectory("same/");
-    cases.push_back({"directory over a file of the same name", zip.build(), 0,
-                     {{"same", "a file"}}, true, {ARC_OK, ARC_OK}});
+    for (const std::string name : {p.first, p.second}) {
+      if (name.back() == '/') {
+        zip.addDirectory(name);
+      } else {
+        zip.add(name, "either").externalAttributes = kDosReadOnly;
+      }
+    }
+    cases.push_back({p.label, zip.build(), 0, {}, true, {ARC_OK, ARC_OK}});
   }
 }
 

@@ -63,8 +63,8 @@ std::string reason(const ExtractReport& report) {
     case ExtractFailure::kTrailingDotOrSpace:
       return "refused: a part of the name ends with a dot or a space, which Windows drops";
     case ExtractFailure::kNamesTakenAsOne:
-      return "refused: Windows takes the name for the same file or folder as entry \"" +
-             maker::printableName(report.path) + "\" (letter case, trailing dots or spaces)";
+      return "refused: to Windows it names the same file or folder as entry \"" +
+             maker::printableName(report.path) + "\" (letter case, trailing dots and spaces aside)";
     case ExtractFailure::kArchiveFileName:
       return "refused: the name is the setup's own archive file, Setup.zip, at the root";
     case ExtractFailure::kFileInTheWay:

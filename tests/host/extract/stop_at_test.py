@@ -60,7 +60,17 @@ class ExtractCommandLine(unittest.TestCase):
         damaged.write_bytes(bytes(data))
         cases = [
             ("file then a directory of its name", [("f", "f"), ("f/", "")], 0,
-             'entry 1 "f/": a file stands where a directory must be: {dest}\\f\\'),
+             'entry 1 "f/": refused: to Windows it names the same file or folder as entry "f"'
+             ' (letter case, trailing dots and spaces aside)'),
+            ("two names by case", [("Read.me", "a"), ("READ.ME", "b")], 0,
+             'entry 1 "READ.ME": refused: to Windows it names the same file or folder as entry'
+             ' "Read.me" (letter case, trailing dots and spaces aside)'),
+            ("a trailing dot", [("ok.txt", "ok"), ("readme.txt.", "x")], 0,
+             'entry 1 "readme.txt.": refused: a part of the name ends with a dot or a space,'
+             ' which Windows drops'),
+            ("the setup's archive file", [("setup.ZIP", "x")], 0,
+             'entry 0 "setup.ZIP": refused: the name is the setup\'s own archive file, Setup.zip,'
+             ' at the root'),
             ("climbing name", [("ok.txt", "ok"), ("../x.txt", "x")], 0,
              'entry 1 "../x.txt": refused: the name climbs out of the destination'
              ' (a ".." component)'),
