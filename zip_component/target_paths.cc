@@ -82,8 +82,10 @@ ExtractFailure archiveNamesRefusal(unzip::ArchiveHandle* archive, ExtractReport&
     // A directory's key without its separator: "a/" and a file "a" are one name.
     std::string key = port::windowsNameKey(name);
     if (endsWithSeparator(key)) key.pop_back();
-    if (failure == ExtractFailure::kNone && key == archiveFileKey) {
-      failure = ExtractFailure::kArchiveFileName;
+    if (failure == ExtractFailure::kNone &&
+        key.compare(0, archiveFileKey.size(), archiveFileKey) == 0 &&
+        (key.size() == archiveFileKey.size() || key[archiveFileKey.size()] == '\\')) {
+      failure = ExtractFailure::kArchiveFileName;  // the file, or a folder where it goes
     }
     if (failure == ExtractFailure::kNone) {
       const auto [earlier, added] = seen.emplace(key, entry.name);

@@ -40,8 +40,9 @@ ExtractFailure nameRefusal(const std::string& convertedName);
 inline constexpr char kArchiveFileName[] = "Setup.zip";
 
 // Checks every entry's name of an open archive before anything is written:
-// kNone when each keeps nameRefusal's rules, is not kArchiveFileName at the
-// root as Windows reads names (port/windows_names.h: "setup.ZIP ", too),
+// kNone when each keeps nameRefusal's rules, does not begin with
+// kArchiveFileName at the root as Windows reads names
+// (port/windows_names.h: "setup.ZIP", "Setup.zip/x" too),
 // and no two name what Windows takes for one file or folder ("a.txt" and
 // "A.TXT"). Otherwise the first entry that breaks a rule, in `report`
 // (entryIndex, entryName, failure; for kNamesTakenAsOne `path` is the

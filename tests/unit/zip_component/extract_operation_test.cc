@@ -357,6 +357,7 @@ TEST_F(ExtractArchiveTest, RefusedNamesWriteNothingAtAll) {
       {"a./x", ExtractFailure::kTrailingDotOrSpace},
       {"Setup.zip", ExtractFailure::kArchiveFileName},
       {"setup.ZIP", ExtractFailure::kArchiveFileName},
+      {"Setup.zip/x", ExtractFailure::kArchiveFileName},
       {"BEFORE.txt", ExtractFailure::kNamesTakenAsOne, "before.txt"},
       {"A/", ExtractFailure::kNamesTakenAsOne, "a/"},
       // Full-width letters have a case too: \xA3\xC1 is A, \xA3\xE1 a.
@@ -383,6 +384,19 @@ TEST_F(ExtractArchiveTest, RefusedNamesWriteNothingAtAll) {
     EXPECT_EQ(report.entryName, refused);
     EXPECT_EQ(report.path, earlier);
     EXPECT_EQ(fresh.tree(), (std::vector<std::string>{"dest/", "in.zip"}));
+  }
+  // Only at the root: deeper down Setup.zip is an ordinary name.
+  for (const char* kept : {"a/Setup.zip", "Setup.zip2", "Setup.zi"}) {
+    SCOPED_TRACE(kept);
+    Sandbox fresh;
+    zipforge::Archive zip;
+    zip.addDirectory("a/");
+    zip.add(kept, "kept");
+    fresh.write("in.zip", zip.build());
+    RecordingComponentHost watcher;
+    EXPECT_EQ(zip_component::extractArchive(watcher, kSetupZipComponent, fresh.path("in.zip").c_str(),
+                                            fresh.path("dest").c_str()),
+              1);
     EXPECT_FALSE(port::current().pathExists("\\x.dll"));  // the drive root
     EXPECT_FALSE(port::current().pathExists("C:x.dll"));   // drive C:'s current folder
   }
