@@ -64,7 +64,7 @@ std::string windowsNameKey(const std::string& path) {
       keptLength = key.size();
     } else if (isSeparator(path[at])) {
       endComponent();
-      key.push_back('\\');
+      key.push_back(path[at]);
       componentStart = keptLength = key.size();
     } else {
       const char c = path[at];

@@ -18,9 +18,10 @@ namespace port {
 // ".." aside, which are no names at all).
 bool hasTrailingDotOrSpace(const char* component, std::size_t length);
 
-// The key Windows finds a path by: '/' read as '\', each component without
-// its trailing dots and spaces, every letter in lower case. A trailing
-// separator stays, so a directory "a/" and a file "a" keep apart only by it.
+// The key Windows finds a path by: each component (between '\' or '/'
+// characters, which stay as they are) without its trailing dots and
+// spaces, every letter in lower case. A trailing separator stays, so a
+// directory "a/" and a file "a" keep apart only by it.
 std::string windowsNameKey(const std::string& path);
 
 }  // namespace port

@@ -6,6 +6,7 @@
 
 #include "port/characters.h"
 #include "port/port.h"
+#include "port/undo_folder.h"
 #include "port/windows_names.h"
 
 namespace zip_component {
@@ -72,7 +73,7 @@ ExtractFailure nameRefusal(const std::string& convertedName) {
 }
 
 ExtractFailure archiveNamesRefusal(unzip::ArchiveHandle* archive, ExtractReport& report) {
-  const std::string archiveFileKey = port::windowsNameKey(kArchiveFileName);
+  const std::string archiveFileKey = port::windowsNameKey(port::kArchiveFileName);
   std::map<std::string, std::string> seen;  // each name's key: the name
   unzip::ArchiveEntry entry{};
   for (std::int32_t index = 0; unzip::archiveGetEntry(archive, index, &entry) == unzip::ARC_OK;

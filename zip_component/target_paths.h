@@ -35,14 +35,10 @@ std::string convertEntryName(const char* storedName);
 // "readme.txt."), which Windows drops, so the file would get another name.
 ExtractFailure nameRefusal(const std::string& convertedName);
 
-// The archive file the setup writes into the install directory and unpacks
-// from; no entry may have its name at the root.
-inline constexpr char kArchiveFileName[] = "Setup.zip";
-
 // Checks every entry's name of an open archive before anything is written:
-// kNone when each keeps nameRefusal's rules, does not begin with
-// kArchiveFileName at the root as Windows reads names
-// (port/windows_names.h: "setup.ZIP", "Setup.zip/x" too),
+// kNone when each keeps nameRefusal's rules, does not begin with the
+// setup's archive file name (port::kArchiveFileName) at the root as Windows
+// reads names ("setup.ZIP", "Setup.zip/x" too),
 // and no two name what Windows takes for one file or folder ("a.txt" and
 // "A.TXT"). Otherwise the first entry that breaks a rule, in `report`
 // (entryIndex, entryName, failure; for kNamesTakenAsOne `path` is the

@@ -10,6 +10,7 @@
 #include "port/characters.h"
 #include "port/port.h"
 #include "port/undo_folder.h"
+#include "port/windows_names.h"
 
 namespace maker {
 namespace {
@@ -57,15 +58,23 @@ const char* nameProblem(const std::string& name) {
     if (port::isDeviceName(component.data(), component.size())) {
       return "the name has a component Windows opens as a device (CON, PRN, AUX, NUL, COM1, ...)";
     }
+    if (port::hasTrailingDotOrSpace(component.data(), component.size())) {
+      return "a part of the name ends with a dot or a space, which Windows drops (it would be "
+             "installed under another name)";
+    }
     if (start == 0 && port::isUndoFolderName(component.data(), component.size())) {
       return "the name begins with Setup.undo, the folder the setup keeps replaced files in";
+    }
+    if (start == 0 && port::isArchiveFileName(component.data(), component.size())) {
+      return "the name begins with Setup.zip, the setup's own archive file, which its finish "
+             "deletes";
     }
     start = slash + 1;
   }
   return nullptr;
 }
 
-std::string caseFoldedName(const std::string& name) { return port::asciiFoldedByCodePage936(name); }
+std::string caseFoldedName(const std::string& name) { return port::windowsNameKey(name); }
 
 std::string printableName(const std::string& name) {
   const bool asBytes = messagesInCodePage936();

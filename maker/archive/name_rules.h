@@ -32,12 +32,16 @@ static_assert(sizeof flow_texts_and_defaults::fallbackDirectory >=
 // for a separator; no control character, colon, or other character Windows
 // refuses in names (port::isRefusedInNames); no leading '/'; no empty, "."
 // or ".." component, and none that Windows opens as a device
-// (port::isDeviceName); a first component that is the setup's undo folder
-// (port/undo_folder.h) in any letter case.
+// (port::isDeviceName); none that ends with a dot or a space, which Windows
+// drops (port/windows_names.h); a first component that is neither the
+// setup's undo folder nor its archive file Setup.zip (port/undo_folder.h) in
+// any letter case.
 const char* nameProblem(const std::string& name);
 
-// The name with ASCII letters in lower case, double-byte characters as they
-// are: two names that Windows takes for the same file give the same key.
+// The key Windows finds the name by (port::windowsNameKey):
+// letters in lower case, the double-byte letters of code page 936 too, and
+// no component's trailing dots and spaces; two names that Windows takes for
+// the same file give the same key.
 std::string caseFoldedName(const std::string& name);
 
 // A code page 936 name as messages show it, in the maker's own encoding

@@ -18,8 +18,8 @@ TEST(WindowsNames, NamesWindowsTakesForOneShareAKey) {
     bool same;
   } cases[] = {
       {"a.txt", "A.TXT", true},          {"notes ", "notes", true},
-      {"readme.txt.", "readme.txt", true}, {"Data. /b", "data\\B", true},
-      {"a/", "A\\", true},               {"\xA3\xC1", "\xA3\xE1", true},    // full-width A, a
+      {"readme.txt.", "readme.txt", true}, {"Data. /b", "data/B", true},
+      {"a/", "A/", true},                 {"\xA3\xC1", "\xA3\xE1", true},    // full-width A, a
       {"\xA6\xA1", "\xA6\xC1", true},      {"\xA7\xA1", "\xA7\xD1", true},    // Greek, Cyrillic
       {"\xA2\xF1", "\xA2\xA1", true},                                      // Roman numeral one
       {"a", "a/", false},                {"a.b", "ab", false},

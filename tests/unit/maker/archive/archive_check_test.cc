@@ -140,8 +140,20 @@ TEST(ArchiveCheck, EachBrokenPropertyGivesItsLine) {
        "'.' or '..' component", "entry 4", 0},
       {"device name", [](Archive& z) { z.entries[2].name = "Aux.txt"; },
        "opens as a device", "entry 2", 1},
-      {"the undo folder, in any case", [](Archive& z) { z.entries[2].name = "SETUP.undo. "; },
+      {"the undo folder, in any case", [](Archive& z) { z.entries[2].name = "SETUP.undo"; },
        "begins with Setup.undo", "entry 2", 1},
+      {"the setup's archive file at the root", [](Archive& z) { z.entries[2].name = "setup.ZIP"; },
+       "begins with Setup.zip", "entry 2", 1},
+      {"a trailing dot", [](Archive& z) { z.entries[2].name = "Readme.txt."; },
+       "ends with a dot or a space", "entry 2", 1},
+      {"a folder's trailing space", [](Archive& z) { z.entries[3].name = "Docs /"; },
+       "ends with a dot or a space", "entry 3", 0},
+      {"full-width letters equal ignoring case",
+       [](Archive& z) {
+         z.entries[2].name = "\xA3\xD2.txt";  // full-width R
+         addFile(z, "\xA3\xF2.txt", "again");  // full-width r
+       },
+       "when case is ignored", "entry 5", 1},
       {"empty component", [](Archive& z) { z.entries[4].name = "Docs//x.txt"; },
        "empty component", "entry 4", 0},
       {"leading slash", [](Archive& z) { z.entries[2].name = "/Readme.txt"; },

@@ -114,6 +114,10 @@ TEST(ProductTree, TreesTheSetupCannotCarryAreRefusedNamingTheFile) {
   cases.push_back({"names that differ only in case", {{"Docs/Read.txt", "a"}, {"Docs/READ.txt", "b"}},
                    true, "Docs/Read.txt: differs only in case from Docs/READ.txt"});
   cases.push_back({"a colon", {{"Docs/a:b.txt", "x"}}, true, "Docs/a:b.txt: the name has a colon"});
+  cases.push_back({"a trailing space", {{"Docs/notes ", "x"}}, true,
+                   "Docs/notes : a part of the name ends with a dot or a space"});
+  cases.push_back({"the setup's archive file", {{"Setup.zip", "x"}}, true,
+                   "Setup.zip: the name begins with Setup.zip"});
 #endif
   for (const Case& c : cases) {
     ScratchDir dir;
