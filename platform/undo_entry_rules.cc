@@ -1,8 +1,6 @@
 // The rules an undo folder's names keep (see undo_entry_rules.h).
 #include "platform/undo_entry_rules.h"
 
-#include <cstring>
-
 #include "port/characters.h"
 #include "port/full_path.h"
 #include "port/port.h"
@@ -23,9 +21,9 @@ bool charactersAndComponentsAllowed(const std::string& name) {
         atEnd ? 1 : port::codePage936CharacterLength(name.data(), at, name.size());
     const char c = atEnd ? '\\' : name[at];
     if (length == 1) {
-      if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F || c == '/' ||
-          std::strchr(":<>\"|?*", c) != nullptr) {
-        return false;
+      if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F ||
+          (c != '\\' && port::isRefusedInNames(c))) {
+        return false;  // '/' among them: the lists never hold one
       }
       if (c == '\\') {
         const std::string component = name.substr(componentStart, at - componentStart);

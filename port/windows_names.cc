@@ -68,7 +68,7 @@ std::string windowsNameKey(const std::string& path) {
       componentStart = keptLength = key.size();
     } else {
       const char c = path[at];
-      key.push_back(c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c);
+      key.push_back(asciiLower(c));
       if (c != '.' && c != ' ') keptLength = key.size();
     }
     at += length;
