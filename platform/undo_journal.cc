@@ -16,12 +16,12 @@ bool writeUndoJournal(const std::string& file, const UndoJournal& journal, std::
   return writeWholeFile(file, bytes, error);
 }
 
-std::optional<UndoJournal> readUndoJournal(const std::string& file, std::uint32_t* error) {
+bool readUndoJournal(const std::string& file, UndoJournal* journal, std::uint32_t* error) {
   const std::optional<std::string> bytes = readWholeFile(file, error);
-  if (!bytes) return std::nullopt;
-  UndoJournal journal;
-  std::vector<std::string>* parts[] = {&journal.replaced, &journal.createdFiles,
-                                       &journal.createdDirectories};
+  if (!bytes) return false;
+  *journal = UndoJournal{};
+  std::vector<std::string>* parts[] = {&journal->replaced, &journal->createdFiles,
+                                       &journal->createdDirectories};
   std::size_t part = 0;
   for (std::size_t start = 0, end; (end = bytes->find('\0', start)) != std::string::npos;
        start = end + 1) {
@@ -31,7 +31,7 @@ std::optional<UndoJournal> readUndoJournal(const std::string& file, std::uint32_
     }
     parts[part]->push_back(bytes->substr(start, end - start));
   }
-  return journal;
+  return true;
 }
 
 bool deleteAnyFile(const std::string& path) {

@@ -12,7 +12,6 @@
 #pragma once
 
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -33,10 +32,10 @@ struct UndoJournal {
 // the list.
 bool writeUndoJournal(const std::string& file, const UndoJournal& journal, std::uint32_t* error);
 
-// The lists in `file`; a last name without its NUL (a list cut short) is
-// left out. None, with the port's error in `*error`, when it cannot be
-// opened or read.
-std::optional<UndoJournal> readUndoJournal(const std::string& file, std::uint32_t* error);
+// The lists in `file` into `*journal`; a last name without its NUL (a list
+// cut short) is left out. False, with the port's error in `*error`, when it
+// cannot be opened or read.
+bool readUndoJournal(const std::string& file, UndoJournal* journal, std::uint32_t* error);
 
 // Deletes a file, read-only or not (an aside copy keeps its attributes).
 bool deleteAnyFile(const std::string& path);

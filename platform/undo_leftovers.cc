@@ -25,6 +25,8 @@ InstallBegin failed(BeginFailure failure, const std::string& path, bool withErro
   return outcome;
 }
 
+bool isLinkNow(const char* path) { return port::current().isLink(path); }
+
 std::string asideCopy(const std::string& folder, std::size_t index) {
   return folder + "\\" + std::to_string(index + 1);
 }
@@ -38,12 +40,20 @@ struct FoundList {
   UndoJournal names;
 };
 
+// The journal and the done list, those there.
+struct FoundLists {
+  FoundList list[2];
+  std::size_t count = 0;
+  const FoundList* begin() const { return list; }
+  const FoundList* end() const { return list + count; }
+};
+
 class FolderCheck {
  public:
   FolderCheck(const std::string& base, const std::string& folder) : base_(base), folder_(folder) {}
 
   // kNone when the folder and `lists` may be acted on.
-  InstallBegin check(const std::vector<FoundList>& lists) {
+  InstallBegin check(const FoundLists& lists) {
     for (const FoundList& list : lists) {
       for (const auto* part : {&list.names.replaced, &list.names.createdFiles,
                                &list.names.createdDirectories}) {
@@ -63,8 +73,8 @@ class FolderCheck {
       for (const auto* part : {&list.names.replaced, &list.names.createdFiles,
                                &list.names.createdDirectories}) {
         for (const std::string& name : *part) {
-          if (std::optional<std::string> link = port::firstLinkOnPath(
-                  base_ + name, base_.size(), [&](const char* path) { return os_.isLink(path); })) {
+          if (std::optional<std::string> link =
+                  port::firstLinkOnPath(base_ + name, base_.size(), isLinkNow)) {
             return failed(BeginFailure::kLinkInTheWay, *link, false);
           }
         }
@@ -88,7 +98,7 @@ class FolderCheck {
 };
 
 // The lists there, read, or the failure that stops the put-back.
-std::optional<InstallBegin> readLists(const std::string& folder, std::vector<FoundList>* lists,
+std::optional<InstallBegin> readLists(const std::string& folder, FoundLists* lists,
                                       const FolderCheck& checker) {
   port::Port& os = port::current();
   for (const char* name : {kJournalName, kDoneListName}) {
@@ -96,10 +106,14 @@ std::optional<InstallBegin> readLists(const std::string& folder, std::vector<Fou
     if (!os.pathExists(file.c_str())) continue;
     if (os.isLink(file.c_str())) return failed(BeginFailure::kLinkInTheWay, file, false);
     if (os.pathExists((file + "\\").c_str())) return checker.untrusted();  // a folder
+    FoundList& found = lists->list[lists->count];
     std::uint32_t error = 0;
-    std::optional<UndoJournal> names = readUndoJournal(file, &error);
-    if (!names) return failed(BeginFailure::kLeftoverNotCleared, file);
-    lists->push_back({file, name == std::string(kDoneListName), std::move(*names)});
+    if (!readUndoJournal(file, &found.names, &error)) {
+      return failed(BeginFailure::kLeftoverNotCleared, file);
+    }
+    found.file = file;
+    found.isDone = name == std::string(kDoneListName);
+    ++lists->count;
   }
   return std::nullopt;
 }
@@ -144,13 +158,13 @@ InstallBegin putBackLeftovers(const std::string& base) {
   port::Port& os = port::current();
   const std::string folder = base + port::kUndoFolderName;
   if (!os.pathExists(folder.c_str())) return {};
-  const auto isLink = [&](const char* path) { return os.isLink(path); };
-  if (std::optional<std::string> link = port::firstLinkOnPath(folder, port::rootLength(base), isLink)) {
+  if (std::optional<std::string> link =
+          port::firstLinkOnPath(folder, port::rootLength(base), isLinkNow)) {
     return failed(BeginFailure::kLinkInTheWay, *link, false);
   }
   FolderCheck checker(base, folder);
   if (!os.pathExists((folder + "\\").c_str())) return checker.untrusted();  // a file
-  std::vector<FoundList> lists;
+  FoundLists lists;
   if (std::optional<InstallBegin> stop = readLists(folder, &lists, checker)) return *stop;
   InstallBegin outcome = checker.check(lists);
   if (outcome.failure != BeginFailure::kNone) return outcome;

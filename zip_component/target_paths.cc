@@ -2,7 +2,7 @@
 #include "zip_component/target_paths.h"
 
 #include <cstddef>
-#include <map>
+#include <set>
 
 #include "port/characters.h"
 #include "port/port.h"
@@ -72,30 +72,51 @@ ExtractFailure nameRefusal(const std::string& convertedName) {
   return ExtractFailure::kNone;
 }
 
+namespace {
+
+// The key Windows finds a converted name by; a directory's without its
+// separator, since "a\" and a file "a" are one name.
+std::string nameKey(const std::string& convertedName) {
+  std::string key = port::windowsNameKey(convertedName);
+  if (endsWithSeparator(key)) key.pop_back();
+  return key;
+}
+
+// The stored name of the first entry before `index` whose key is `key`.
+std::string earlierNameWithKey(unzip::ArchiveHandle* archive, std::int32_t index,
+                               const std::string& key) {
+  unzip::ArchiveEntry entry{};
+  for (std::int32_t earlier = 0; earlier < index; ++earlier) {
+    if (unzip::archiveGetEntry(archive, earlier, &entry) == unzip::ARC_OK &&
+        nameKey(convertEntryName(entry.name)) == key) {
+      return entry.name;
+    }
+  }
+  return "";
+}
+
+}  // namespace
+
 ExtractFailure archiveNamesRefusal(unzip::ArchiveHandle* archive, ExtractReport& report) {
   const std::string archiveFileKey = port::windowsNameKey(port::kArchiveFileName);
-  std::map<std::string, std::string> seen;  // each name's key: the name
+  std::set<std::string> seen;  // the keys so far
   unzip::ArchiveEntry entry{};
   for (std::int32_t index = 0; unzip::archiveGetEntry(archive, index, &entry) == unzip::ARC_OK;
        ++index) {
     const std::string name = convertEntryName(entry.name);
     ExtractFailure failure = nameRefusal(name);
-    // A directory's key without its separator: "a/" and a file "a" are one name.
-    std::string key = port::windowsNameKey(name);
-    if (endsWithSeparator(key)) key.pop_back();
+    const std::string key = nameKey(name);
     if (failure == ExtractFailure::kNone &&
         key.compare(0, archiveFileKey.size(), archiveFileKey) == 0 &&
         (key.size() == archiveFileKey.size() || key[archiveFileKey.size()] == '\\')) {
       failure = ExtractFailure::kArchiveFileName;  // the file, or a folder where it goes
     }
-    if (failure == ExtractFailure::kNone) {
-      const auto [earlier, added] = seen.emplace(key, entry.name);
-      if (!added) {
-        failure = ExtractFailure::kNamesTakenAsOne;
-        report.path = earlier->second;
-      }
+    if (failure == ExtractFailure::kNone && !seen.insert(key).second) {
+      failure = ExtractFailure::kNamesTakenAsOne;
+      report.path = earlierNameWithKey(archive, index, key);
     }
     if (failure != ExtractFailure::kNone) {
+      unzip::archiveGetEntry(archive, index, &entry);  // the entry again, after the search
       report.entryIndex = index;
       report.entryName = entry.name;
       report.failure = failure;

@@ -50,9 +50,7 @@ void onFinishClicked(platform::Platform& platform) {
 void deleteArchiveFile(platform::Platform& platform) {
   const std::string archiveFile =
       installDirectory(platform) + segment::setupConstants().archiveFileSuffix;
-  platform.whileAnswering([&] {
-    if (!platform.isLink(archiveFile.c_str())) platform.deleteFile(archiveFile.c_str());
-  });
+  if (!platform.isLink(archiveFile.c_str())) platform.deleteFile(archiveFile.c_str());
 }
 
 }  // namespace app::flow

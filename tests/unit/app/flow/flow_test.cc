@@ -159,7 +159,7 @@ TEST(CloseHandlerWithFakePlatform, OnTheFinishedScreenDeletesTheArchiveFileFirst
     const std::string archive = kPreferred + "\\Setup.zip";
     if (linked) machine.addLink(archive);
     flow::onCloseClicked(machine);
-    Log expected = {"whileAnswering", "isLink " + archive};
+    Log expected = {"isLink " + archive};
     if (!linked) expected.push_back("deleteFile " + archive);
     expected.push_back("endProgram 0");
     EXPECT_EQ(machine.log(), expected);

@@ -422,8 +422,7 @@ TEST(FinishHandlerWithFakePlatform, ShortcutProgramArchiveAndEndInThatOrder) {
   const std::string program = d + "\\Bin\\Kelvoro.exe";
   const std::string lnk = "C:\\users\\u\\Desktop\\Brisolan.lnk";
   const std::string shortcut = "createShortcut " + lnk + " -> " + program + " | Brisolan |  | " + d + "\\";
-  const std::string deletion[] = {"whileAnswering", "isLink " + d + "\\Setup.zip",
-                                  "deleteFile " + d + "\\Setup.zip"};
+  const std::string deletion[] = {"isLink " + d + "\\Setup.zip", "deleteFile " + d + "\\Setup.zip"};
   // The shortcut, the start and the deletion run while the window answers;
   // a message after them, then the end.
   struct Case {
@@ -475,9 +474,9 @@ TEST(FinishHandlerWithFakePlatform, AnArchiveFileThatIsALinkNowIsNotDeleted) {
   chooseDirectory(machine, d);
   machine.addLink(d + "\\Setup.zip");
   flow::onFinishClicked(machine);
-  const Log tail = {"whileAnswering", "isLink " + d + "\\Setup.zip", "endProgram 0"};
+  const Log tail = {"isLink " + d + "\\Setup.zip", "endProgram 0"};
   ASSERT_GE(machine.log().size(), tail.size());
-  EXPECT_EQ(Log(machine.log().end() - 3, machine.log().end()), tail);
+  EXPECT_EQ(Log(machine.log().end() - 2, machine.log().end()), tail);
   EXPECT_EQ(machine.exitCode(), 0);
 }
 
