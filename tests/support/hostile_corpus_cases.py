@@ -46,6 +46,16 @@ def read_manifest(folder: Path) -> list[HostileCase]:
     return cases
 
 
+def markers_under(tree: Path) -> list[str]:
+    """The escape markers anywhere below tree. Other tests of the session
+    make and remove their folders in the same prefix meanwhile: a folder that
+    is gone before it is read is skipped (os.walk passes over it), where
+    Path.rglob would fail the test."""
+    return [os.path.join(folder, ESCAPE_MARKER)
+            for folder, folders, files in os.walk(tree)
+            if ESCAPE_MARKER in files or ESCAPE_MARKER in folders]
+
+
 def walk(root: Path) -> dict[bytes, bytes]:
     """Everything below ROOT as relative '/' byte paths (directories end in
     '/' and map to b"")."""
@@ -122,5 +132,5 @@ class HostileCorpusCases:
         hits = [place / ESCAPE_MARKER for place in [*self.escape_places, self.work.parent]]
         hits = [str(p) for p in hits if p.exists()]
         for tree in self.escape_trees:
-            hits += [str(p) for p in tree.rglob(ESCAPE_MARKER)]
+            hits += markers_under(tree)
         self.assertEqual(hits, [], "escape marker found outside the case roots")
