@@ -121,6 +121,7 @@ struct RemovalOutcome {
 
 // Special-folder kinds getSpecialFolder knows.
 inline constexpr std::int32_t kDesktopFolder = 3;  // the current user's desktop directory
+inline constexpr std::int32_t kLocalAppDataFolder = 28;  // the current user's local application data
 
 // ---- The interface ----------------------------------------------------------------------
 
@@ -190,8 +191,8 @@ class Platform : public zip_component::ComponentHost {
   virtual FolderChoice browseForFolder(const char* title) = 0;
 
   // The file-system path of a special folder (kDesktopFolder:
-  // SHGetSpecialFolderPathW with CSIDL_DESKTOPDIRECTORY, not created when
-  // missing); none when the shell cannot give it, code page 936 cannot hold
+  // SHGetSpecialFolderPathW with CSIDL_DESKTOPDIRECTORY, kLocalAppDataFolder
+  // with CSIDL_LOCAL_APPDATA, not created when missing); none when the shell cannot give it, code page 936 cannot hold
   // it, or the kind is unknown.
   virtual std::optional<std::string> getSpecialFolder(std::int32_t kind) = 0;
   // Saves a shell link (IShellLinkW through IPersistFile) at `file`: the
@@ -305,6 +306,12 @@ class Platform : public zip_component::ComponentHost {
   // then the close is kept as a stop request (stopRequested) and the call
   // returns. A test double may return too, so a caller does nothing after it.
   virtual void endProgram(std::int32_t exitCode) = 0;
+
+  // The exit code a close of the window ends the program with (its close
+  // button, Esc, the system's close): 0 until set. A setup that takes
+  // unattended runs sets 1 (cancelled) until its install has ended.
+  virtual std::int32_t closeExitCode() = 0;
+  virtual void setCloseExitCode(std::int32_t exitCode) = 0;
 
   // stopRequested(), declared by zip_component::ComponentHost (whose
   // extraction tests it after each entry): true once the window was closed

@@ -6,6 +6,8 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
+#include <string>
 
 #include "platform/platform.h"
 
@@ -14,15 +16,30 @@ namespace app::flow {
 // Runs once before the window is built; does nothing and returns 0.
 int startProcedure();
 
-// Created event of SetupWindow: makes the default install directory and
-// writes it into pathLabel: "D:\Brisolan" when something exists there after
-// trying to create it, otherwise "C:\Program Files (x86)\Brisolan", creating
-// "C:\Program Files (x86)" first when it is missing. No creation is tested.
-// Then what a setup ended in the middle of an install left in the proposed
-// directory is put back (platform.putBackLeftovers), so that opening and
-// closing the setup is enough to get an older install back; a failure there
-// says nothing yet: it is reported when an install there begins.
+// Created event of SetupWindow: sets the close's exit code (run_settings.h)
+// and writes the install directory into pathLabel: the one the command line
+// named (its missing folders created), else the default, made by
+// makeDefaultDirectory. No creation is tested. Then what a setup ended in
+// the middle of an install left in the proposed directory is put back
+// (platform.putBackLeftovers), so that opening and closing the setup is
+// enough to get an older install back; a failure there says nothing yet: it
+// is reported when an install there begins.
 void onCreated(platform::Platform& platform);
+
+// The default install directory, created: for a per-user setup
+// "%LOCALAPPDATA%\Programs\NAME" (empty when the system has no such
+// folder); otherwise "D:\Brisolan" when something exists there after trying
+// to create it, else "C:\Program Files (x86)\Brisolan", creating
+// "C:\Program Files (x86)" first when it is missing. For a product with an
+// uninstaller whose installed version's folder exists, that folder instead
+// (the default is still made first).
+std::string makeDefaultDirectory(platform::Platform& platform);
+
+// Creates the missing folders of `directory`, from its root down; none is
+// tested. Creates nothing and gives the link message when a folder on the
+// way is a link.
+std::optional<std::string> makeDirectoryTree(platform::Platform& platform,
+                                             const std::string& directory);
 
 // Click on browseButton: asks for a folder. A chosen folder (a drive root
 // with its trailing '\') becomes the install directory; Cancel, or an item
@@ -30,14 +47,11 @@ void onCreated(platform::Platform& platform);
 void onBrowseClicked(platform::Platform& platform);
 
 // Click on closeButton, and the window's close request (Esc, the system's
-// close): ends the program with exit code 0. On the finished screen the
-// archive file is deleted first, as the finish does (deleteArchiveFile);
-// elsewhere nothing is cleaned up.
+// close): ends the program with the close's exit code
+// (platform.closeExitCode()). On the finished screen the archive file is
+// deleted first, as the finish does (deleteArchiveFile); elsewhere nothing
+// is cleaned up.
 void onCloseClicked(platform::Platform& platform);
-
-// Deletes D + "\Setup.zip" unless it is a link now: deleting a link would
-// delete what it points to under some systems.
-void deleteArchiveFile(platform::Platform& platform);
 
 // Click on installButton: the installing screen, a wait of 1000 ms in all
 // that includes checking the program's own file against the checksum its
@@ -69,8 +83,18 @@ void runProgressAnimation(platform::Platform& platform);
 // telling where the program is when it could not be started; exit code 0.
 void onFinishClicked(platform::Platform& platform);
 
+// The finish's own steps, for the finish handler and the run without a
+// window. The desktop shortcut "Brisolan.lnk" to directory +
+// "\Bin\Kelvoro.exe" (working directory directory + "\"): its file, or none
+// when the desktop directory cannot be had or the link cannot be saved.
+std::optional<std::string> saveDesktopShortcut(platform::Platform& platform,
+                                               const std::string& directory);
+// Deletes directory + "\Setup.zip" unless it is a link now.
+void deleteArchiveFile(platform::Platform& platform, const std::string& directory);
+
 // Waits through platform.delay; when the window was closed meanwhile, ends
-// the program with exit code 0 and returns false, and the caller returns.
+// the program with the close's exit code and returns false, and the caller
+// returns.
 bool waitOrEnd(platform::Platform& platform, std::int32_t milliseconds);
 
 }  // namespace app::flow

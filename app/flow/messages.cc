@@ -65,6 +65,11 @@ std::string olderVersionQuestion(const std::string& installed, const std::string
          words().olderVersionEndText;
 }
 
+std::string newerInstalledMessage(const std::string& installed, const std::string& carried) {
+  return std::string(words().olderVersionText) + installed + words().newerInstalledMiddleText + carried +
+         words().newerInstalledEndText;
+}
+
 std::string removalFailedMessage(const platform::RemovalOutcome& outcome) {
   using Result = platform::RemovalOutcome::Result;
   switch (outcome.result) {

@@ -38,6 +38,8 @@ std::string uninstallWriteFailedMessage(const std::string& path, const std::stri
                                         const std::string& note);
 // Whether to put the carried, older version over the installed one.
 std::string olderVersionQuestion(const std::string& installed, const std::string& carried);
+// A silent install's refusal in the same case (it asks nobody).
+std::string newerInstalledMessage(const std::string& installed, const std::string& carried);
 // Why a removal did not go through: no record, a damaged one, or the first
 // paths that could not be deleted.
 std::string removalFailedMessage(const platform::RemovalOutcome& outcome);

@@ -2,20 +2,14 @@
 // uninstall_setup.h).
 #include "app/flow/uninstall_setup.h"
 
-#include "app/flow/control_properties.h"
 #include "app/flow/install_size.h"
 #include "app/flow/messages.h"
+#include "app/flow/run_settings.h"
 #include "app/flow/version_order.h"
-#include "app/languages/chosen_language.h"
 #include "segment/constants_segment.h"
 
 namespace app::flow {
 namespace {
-
-segment::SetupOptions& carried() {
-  static segment::SetupOptions options;
-  return options;
-}
 
 // The product's name: the shortcut's description, as the maker's name.
 const char* productName() { return segment::setupConstants().shortcutDescription; }
@@ -35,18 +29,23 @@ std::optional<platform::InstalledProduct> installed(platform::Platform& platform
 
 }  // namespace
 
-void useSetupOptions(const segment::SetupOptions& options) { carried() = options; }
-const segment::SetupOptions& setupOptions() { return carried(); }
+void useSetupOptions(const segment::SetupOptions& options) {
+  RunSettings settings = runSettings();
+  settings.options = options;
+  setRunSettings(settings);
+}
+const segment::SetupOptions& setupOptions() { return runSettings().options; }
 
 bool withUninstaller() { return setupOptions().uninstall; }
 
-void proposeInstalledFolder(platform::Platform& platform) {
-  if (!withUninstaller()) return;
+std::optional<std::string> installedFolder(platform::Platform& platform) {
+  if (!withUninstaller()) return std::nullopt;
   const std::optional<platform::InstalledProduct> product = installed(platform);
-  if (!product || product->folder.empty()) return;
+  if (!product || product->folder.empty()) return std::nullopt;
   std::string folder = product->folder;
   if (folder.size() > 3 && folder.back() == '\\') folder.pop_back();  // as the dialog gives a folder
-  if (platform.pathExists(folder.c_str())) setInstallDirectory(platform, folder);
+  if (!platform.pathExists(folder.c_str())) return std::nullopt;
+  return folder;
 }
 
 std::string installFolderFor(platform::Platform& platform, const std::string& chosen) {
@@ -56,15 +55,14 @@ std::string installFolderFor(platform::Platform& platform, const std::string& ch
   return withSeparator(chosen) + productName();
 }
 
-bool olderOverNewerAccepted(platform::Platform& platform) {
-  if (!withUninstaller()) return true;
+std::optional<std::string> newerInstalledVersion(platform::Platform& platform) {
+  if (!withUninstaller()) return std::nullopt;
   const std::optional<platform::InstalledProduct> product = installed(platform);
-  const std::string& version = setupOptions().version;
-  if (!product || compareVersions(product->version, version) <= 0) return true;
-  return platform.askYesNo(languages::messageTitle().c_str(), olderVersionQuestion(product->version, version).c_str());
+  if (!product || compareVersions(product->version, setupOptions().version) <= 0) return std::nullopt;
+  return product->version;
 }
 
-void planUninstallParts(platform::Platform& platform) {
+void planUninstallParts(platform::Platform& platform, const std::string& directory) {
   if (!withUninstaller()) return;
   const segment::SetupConstants& constants = segment::setupConstants();
   platform::UninstallEntry entry;
@@ -73,8 +71,8 @@ void planUninstallParts(platform::Platform& platform) {
   entry.displayName = productName();
   entry.displayVersion = setupOptions().version;
   entry.publisher = setupOptions().publisher;
-  entry.folder = withSeparator(installDirectory(platform));
-  entry.displayIcon = installDirectory(platform) + constants.programSuffix;
+  entry.folder = withSeparator(directory);
+  entry.displayIcon = directory + constants.programSuffix;
   entry.aboutUrl = setupOptions().aboutUrl;
   // The unpacked product: what the install needs but the archive file, which the finish deletes.
   const std::uint64_t product = bytesNeededToInstall(constants.archive) -

@@ -15,17 +15,20 @@
 
 namespace app::flow {
 
-// The options the program carries (main_win32.cc hands them over at start;
-// a test sets its own). Until then, every option has its default.
+// The options the program carries: those of the run's settings
+// (run_settings.h), which main_win32.cc fixes at start; useSetupOptions
+// replaces them alone (a test sets its own). Until then, every option has
+// its default.
 void useSetupOptions(const segment::SetupOptions& options);
 const segment::SetupOptions& setupOptions();
 
 // True when the product is built with an uninstaller.
 bool withUninstaller();
 
-// At creation, after the default folder is proposed: the installed
-// version's folder (its uninstall entry's InstallLocation) when it exists.
-void proposeInstalledFolder(platform::Platform& platform);
+// The installed version's folder (its uninstall entry's InstallLocation,
+// without a trailing '\' but a drive root's) when it exists; proposed
+// instead of the default, in the window and for a silent install.
+std::optional<std::string> installedFolder(platform::Platform& platform);
 
 // A folder chosen in the dialog as the install directory: as chosen when
 // it is empty, missing, or holds an install of this product; otherwise
@@ -33,14 +36,14 @@ void proposeInstalledFolder(platform::Platform& platform);
 // user's folder with it.
 std::string installFolderFor(platform::Platform& platform, const std::string& chosen);
 
-// Before anything is written: true when the install may go on. When the
-// installed version is newer than this one, asks first (No: false).
-bool olderOverNewerAccepted(platform::Platform& platform);
+// Before anything is written: the installed version when it is newer than
+// this one (the install then asks first, or a silent one refuses).
+std::optional<std::string> newerInstalledVersion(platform::Platform& platform);
 
-// Before the transaction begins: tells the platform what the install
-// writes besides the product, and what the installed version's record
-// says it had.
-void planUninstallParts(platform::Platform& platform);
+// Before the transaction begins: tells the platform what the install into
+// `directory` writes besides the product, and what the installed version's
+// record says it had.
+void planUninstallParts(platform::Platform& platform, const std::string& directory);
 
 // After the unpacking, inside the transaction: the uninstaller, the record
 // and the entry written; none, or the failure's message once the install

@@ -50,12 +50,22 @@ FolderChoice Win32Platform::browseForFolder(const char* title) {
 }
 
 std::optional<std::string> Win32Platform::getSpecialFolder(std::int32_t kind) {
-  if (kind != kDesktopFolder) return std::nullopt;
+  int folder;
+  switch (kind) {
+    case kDesktopFolder:
+      folder = CSIDL_DESKTOPDIRECTORY;
+      break;
+    case kLocalAppDataFolder:
+      folder = CSIDL_LOCAL_APPDATA;
+      break;
+    default:
+      return std::nullopt;
+  }
   wchar_t path[MAX_PATH] = {};
-  if (!SHGetSpecialFolderPathW(/*hwnd=*/nullptr, path, CSIDL_DESKTOPDIRECTORY, /*fCreate=*/FALSE)) {
+  if (!SHGetSpecialFolderPathW(/*hwnd=*/nullptr, path, folder, /*fCreate=*/FALSE)) {
     return std::nullopt;
   }
-  return programText(path);  // none for a desktop code page 936 cannot name
+  return programText(path);  // none for a folder code page 936 cannot name
 }
 
 bool Win32Platform::createShortcut(const char* file, const char* target, const char* description,

@@ -76,7 +76,7 @@ void Win32Platform::windowDestroyed() {
   for (const auto& window : windows_) {
     if (window->alive()) ++alive;
   }
-  if (alive <= 1) PostQuitMessage(0);
+  if (alive <= 1) PostQuitMessage(closeExitCode_);
 }
 
 bool Win32Platform::preTranslate(const MSG& message) {

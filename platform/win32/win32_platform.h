@@ -69,6 +69,8 @@ class Win32Platform final : public Platform {
   bool windowExists(std::uintptr_t window) override;
   void endProgram(std::int32_t exitCode) override;
   bool stopRequested() override;
+  std::int32_t closeExitCode() override { return closeExitCode_; }
+  void setCloseExitCode(std::int32_t exitCode) override { closeExitCode_ = exitCode; }
 
   // ---- Platform: files (file_commands.cc) ----
   bool createDirectory(const char* path) override;
@@ -153,6 +155,7 @@ class Win32Platform final : public Platform {
   HWND callWindow_ = nullptr;                  // message-only: the work's calls to this thread
   bool busy_ = false;                          // long work runs on another thread
   std::atomic<bool> stopRequested_{false};     // the window was asked to close meanwhile
+  std::int32_t closeExitCode_ = 0;             // the quit code when the last window goes
 };
 
 // ---- Start-up -----------------------------------------------------------------------------
@@ -176,7 +179,21 @@ RemovalOutcome removeInstalledProduct(const char* folder);
 using RemovalRelay = RemovalOutcome (*)(const std::string& folder);
 void setRemovalRelay(RemovalRelay relay);
 
-// Reports a fatal condition in a message box and ends the process (code 1).
+// The run without any window (a silent install): prepares the process as
+// runApplication does, then gives `run` a platform that has built no window
+// (its commands work; its window properties answer none) and returns what
+// `run` returns. No window is ever shown.
+int runWithoutWindow(std::span<const KindBehaviour> kinds, const std::function<int(Platform&)>& run);
+
+// Reports a fatal condition in a message box and ends the process (code 1,
+// unless setFatalExit gave another).
 [[noreturn]] void fatal(const std::string& what);
+// The exit code of a fatal condition from now on, and whether it is shown
+// in a message box first (not for a run that must show nothing).
+void setFatalExit(std::int32_t exitCode, bool shown);
+
+// A message box owned by no window (before any exists): `text` under
+// `title`, an error or an information icon, an OK button.
+void notice(const std::string& title, const std::string& text, bool isError);
 
 }  // namespace platform::win32

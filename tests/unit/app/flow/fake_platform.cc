@@ -137,7 +137,7 @@ std::optional<std::uint64_t> FakePlatform::freeSpace(const char* directory) {
 
 std::optional<std::string> FakePlatform::getSpecialFolder(std::int32_t kind) {
   record("getSpecialFolder " + std::to_string(kind));
-  return script.desktop;
+  return kind == platform::kLocalAppDataFolder ? script.localAppData : script.desktop;
 }
 
 bool FakePlatform::createShortcut(const char* file, const char* target, const char* description,

@@ -53,6 +53,7 @@ class FakePlatform final : public platform::Platform {
     std::vector<std::string> notRestored;       // what rollBackInstall could not put back
     std::optional<std::uint64_t> freeBytes = std::uint64_t{1} << 40;
     std::optional<std::string> desktop = std::string("C:\\users\\u\\Desktop");
+    std::optional<std::string> localAppData;  // kLocalAppDataFolder's answer
     bool shortcutSaved = true;
     bool elevated = false;
     bool programStarts = true;
@@ -124,6 +125,8 @@ class FakePlatform final : public platform::Platform {
   bool windowExists(std::uintptr_t window) override;
   void endProgram(std::int32_t exitCode) override;
   bool stopRequested() override { return stopRequested_; }
+  std::int32_t closeExitCode() override { return closeExitCode_; }
+  void setCloseExitCode(std::int32_t exitCode) override { closeExitCode_ = exitCode; }
 
  private:
   void record(std::string entry);
@@ -138,6 +141,7 @@ class FakePlatform final : public platform::Platform {
   std::optional<std::int32_t> exitCode_;
   int delays_ = 0;
   bool stopRequested_ = false;
+  std::int32_t closeExitCode_ = 0;
   std::uint32_t clock_ = 0xFFFFFF00u;  // near the wrap, as a long-running system's
   platform::UninstallEntry planned_;
 };

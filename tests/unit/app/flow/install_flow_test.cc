@@ -12,6 +12,7 @@
 #include "app/flow/flow.h"
 #include "app/flow/install_size.h"
 #include "app/flow/unpack_progress.h"
+#include "app/flow/run_settings.h"
 #include "app/setup_window.h"
 #include "app/languages/chosen_language.h"
 #include "fake_platform.h"
@@ -415,6 +416,38 @@ TEST(InstallHandlerWithFakePlatform, ClosingTheWindowDuringTheRollBackEndsWithou
   EXPECT_EQ(Log(machine.log().end() - 3, machine.log().end()),
             (Log{"writeToFile " + d + "\\Setup.zip", "rollBackInstall", "endProgram 0"}));
   EXPECT_EQ(machine.exitCode(), 0);
+}
+
+TEST(InstallHandlerWithFakePlatform, ForAnUnattendedSetupACloseBeforeTheInstallEndsIsExitOne) {
+  struct Case {
+    const char* label;
+    void (*arrange)(FakePlatform&);  // null: the close button before any install
+    std::int32_t exitCode;
+  };
+  const Case cases[] = {
+      {"the close button on the choose-location screen", nullptr, 1},
+      {"during the first second", [](FakePlatform& m) { m.script.closedAtDelay = 0; }, 1},
+      {"during the unpacking", [](FakePlatform& m) { m.script.closedDuring = "extractArchive"; }, 1},
+      {"during the commit: installed", [](FakePlatform& m) { m.script.closedDuring = "commitInstall"; }, 0},
+      {"during the animation: installed", [](FakePlatform& m) { m.script.closedAtDelay = 40; }, 0},
+  };
+  flow::RunSettings unattended;
+  unattended.options.unattended = true;
+  flow::setRunSettings(unattended);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    FakePlatform machine;
+    machine.addDrive("D:");
+    flow::onCreated(machine);
+    if (c.arrange == nullptr) {
+      flow::onCloseClicked(machine);
+    } else {
+      c.arrange(machine);
+      flow::onInstallClicked(machine);
+    }
+    EXPECT_EQ(machine.exitCode(), c.exitCode);
+  }
+  flow::setRunSettings({});
 }
 
 TEST(FinishHandlerWithFakePlatform, ShortcutProgramArchiveAndEndInThatOrder) {

@@ -1,0 +1,128 @@
+// Reading the unattended run's switches (see switches.h).
+#include "app/unattended/switches.h"
+
+#include <cstdint>
+
+#include "port/port.h"
+
+namespace app::unattended {
+namespace {
+
+bool isBlank(char c) { return c == ' ' || c == '\t'; }
+
+char upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+
+// True when `text` begins with `prefix`, letters of either case.
+bool startsWith(std::string_view text, std::string_view prefix) {
+  if (text.size() < prefix.size()) return false;
+  for (std::size_t i = 0; i < prefix.size(); ++i) {
+    if (upper(text[i]) != prefix[i]) return false;
+  }
+  return true;
+}
+
+// A full path of a drive ("X:\...") or a share ("\\server\share...") whose
+// characters Windows can keep in a path, read by characters so a trail byte
+// is never taken for one of them.
+bool isUsableFolder(std::string_view path) {
+  const bool drive = path.size() >= 3 && upper(path[0]) >= 'A' && upper(path[0]) <= 'Z' &&
+                     path[1] == ':' && path[2] == '\\';
+  const bool share = path.size() >= 5 && path[0] == '\\' && path[1] == '\\' && path[2] != '\\';
+  if (!drive && !share) return false;
+  for (std::size_t i = drive ? 3 : 2; i < path.size(); ++i) {
+    const auto byte = static_cast<std::uint8_t>(path[i]);
+    if (port::isLeadByte(byte) && i + 1 < path.size()) {
+      ++i;
+      continue;
+    }
+    if (byte < 0x20 || std::string_view("<>\"|?*:").find(path[i]) != std::string_view::npos) {
+      return false;
+    }
+  }
+  return true;
+}
+
+// True when the last character of `path` is a '\\', read by characters.
+bool endsWithSeparator(std::string_view path) {
+  bool separator = false;
+  for (std::size_t i = 0; i < path.size(); ++i) {
+    if (port::isLeadByte(static_cast<std::uint8_t>(path[i])) && i + 1 < path.size()) {
+      ++i;
+      separator = false;
+    } else {
+      separator = path[i] == '\\';
+    }
+  }
+  return separator;
+}
+
+// The value of /LOG= at the start of `rest`: up to the next blank, or
+// within double quotes. *used is how much of `rest` it took.
+bool readValue(std::string_view rest, std::string* value, std::size_t* used) {
+  if (!rest.empty() && rest[0] == '"') {
+    const std::size_t close = rest.find('"', 1);
+    if (close == std::string_view::npos) return false;
+    *value = std::string(rest.substr(1, close - 1));
+    *used = close + 1;
+    return !value->empty() && (*used == rest.size() || isBlank(rest[*used]));
+  }
+  std::size_t end = 0;
+  while (end < rest.size() && !isBlank(rest[end])) ++end;
+  *value = std::string(rest.substr(0, end));
+  *used = end;
+  return !value->empty() && value->find('"') == std::string::npos;
+}
+
+// The switch as given, up to the next blank, for the message.
+std::string wordAt(std::string_view text) {
+  std::size_t end = 0;
+  while (end < text.size() && !isBlank(text[end])) ++end;
+  return std::string(text.substr(0, end));
+}
+
+}  // namespace
+
+bool readSwitches(std::string_view arguments, Switches* switches, std::string* problem) {
+  *switches = Switches{};
+  bool logGiven = false;
+  std::size_t i = 0;
+  for (;;) {
+    while (i < arguments.size() && isBlank(arguments[i])) ++i;
+    if (i == arguments.size()) return true;
+    const std::string_view rest = arguments.substr(i);
+    if (startsWith(rest, "/D=")) {
+      std::string_view folder = rest.substr(3);
+      while (!folder.empty() && isBlank(folder.back())) folder.remove_suffix(1);
+      // One trailing '\' goes, but a drive root's.
+      if (folder.size() > 3 && endsWithSeparator(folder)) folder.remove_suffix(1);
+      if (!isUsableFolder(folder)) {
+        *problem = std::string(rest.substr(0, rest.size()));
+        while (!problem->empty() && isBlank(problem->back())) problem->pop_back();
+        return false;
+      }
+      switches->directory = std::string(folder);
+      return true;  // the rest of the line was the folder
+    }
+    if (startsWith(rest, "/LOG=")) {
+      std::size_t used = 0;
+      if (logGiven || !readValue(rest.substr(5), &switches->logFile, &used)) {
+        *problem = wordAt(rest);
+        return false;
+      }
+      logGiven = true;
+      i += 5 + used;
+      continue;
+    }
+    const std::string word = wordAt(rest);
+    const std::string name = word.size() == 2 ? std::string{word[0], upper(word[1])} : word;
+    bool* flag = name == "/S" ? &switches->silent : name == "/?" ? &switches->usage : nullptr;
+    if (flag == nullptr || *flag) {
+      *problem = word;
+      return false;
+    }
+    *flag = true;
+    i += word.size();
+  }
+}
+
+}  // namespace app::unattended

@@ -1,0 +1,177 @@
+// The install without a window against the recording fake platform: what it
+// does in which order, that it never touches a control or shows anything,
+// the exit code of each way it ends, and the log it writes.
+#include "app/unattended/silent_install.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/flow/exit_codes.h"
+#include "app/flow/run_settings.h"
+#include "app/languages/chosen_language.h"
+#include "flow/fake_platform.h"
+#include "support/scratch_dir.h"
+
+namespace app {
+namespace {
+
+using testing::FakePlatform;
+using Log = std::vector<std::string>;
+
+const std::string kPreferred = "D:\\Brisolan";
+
+// Sets the run's settings for one test and puts the defaults back after it.
+struct Settings {
+  explicit Settings(const flow::RunSettings& settings) { flow::setRunSettings(settings); }
+  ~Settings() { flow::setRunSettings({}); }
+};
+
+flow::RunSettings unattended(const std::string& directory = "",
+                             segment::InstallScope scope = segment::InstallScope::kMachine,
+                             flow::InstallLog* log = nullptr) {
+  return {{true, scope}, directory, log};
+}
+
+bool has(const Log& log, const std::string& entry) {
+  return std::find(log.begin(), log.end(), entry) != log.end();
+}
+
+bool anyStartsWith(const Log& log, const std::string& prefix) {
+  return std::any_of(log.begin(), log.end(),
+                     [&](const std::string& entry) { return entry.rfind(prefix, 0) == 0; });
+}
+
+TEST(SilentInstallWithFakePlatform, InstallsIntoTheDefaultFolderWithoutTouchingAWindow) {
+  Settings settings(unattended());
+  FakePlatform machine;
+  machine.addDrive("D:");
+  machine.addDrive("C:");
+  EXPECT_EQ(unattended::runSilentInstall(machine), flow::kExitInstalled);
+  const Log& log = machine.log();
+  ASSERT_FALSE(log.empty());
+  EXPECT_EQ(log.front(), "checkProgramFile") << "the own file is checked before anything is made";
+  const std::string d = kPreferred;
+  const Log tail = {"getSpecialFolder 3",
+                    "createShortcut C:\\users\\u\\Desktop\\Brisolan.lnk -> " + d +
+                        "\\Bin\\Kelvoro.exe | Brisolan |  | " + d + "\\",
+                    "isLink " + d + "\\Setup.zip", "deleteFile " + d + "\\Setup.zip"};
+  ASSERT_GE(log.size(), tail.size());
+  EXPECT_EQ(Log(log.end() - static_cast<std::ptrdiff_t>(tail.size()), log.end()), tail);
+  for (const char* never : {"show ", "hide ", "width ", "set ", "showMessage", "runProgram",
+                            "delay", "endProgram", "browseForFolder"}) {
+    EXPECT_FALSE(anyStartsWith(log, never)) << never;
+  }
+  EXPECT_TRUE(has(log, "commitInstall"));
+}
+
+TEST(SilentInstallWithFakePlatform, EachWayItEndsHasItsExitCode) {
+  struct Case {
+    const char* label;
+    void (*arrange)(FakePlatform&);
+    std::int32_t exitCode;
+    bool written;  // Setup.zip was written
+  };
+  const Case cases[] = {
+      {"a damaged setup file",
+       [](FakePlatform& m) { m.script.programFile = platform::ProgramFileCheck::kDamaged; },
+       flow::kExitDamaged, false},
+      {"a product that names the undo folder",
+       [](FakePlatform& m) { m.script.begin.failure = platform::BeginFailure::kProductNamesUndoFolder; },
+       flow::kExitDamaged, false},
+      {"too little room", [](FakePlatform& m) { m.script.freeBytes = 1024; }, flow::kExitNoRoom, false},
+      {"a link as the folder", [](FakePlatform& m) { m.addLink(kPreferred); }, flow::kExitFailed, false},
+      {"a failed write", [](FakePlatform& m) { m.script.write = {false, true, "disk error"}; },
+       flow::kExitFailed, true},
+      {"a failed unpacking", [](FakePlatform& m) { m.script.extract = {0, "bad entry", ""}; },
+       flow::kExitFailed, true},
+      {"a failed commit", [](FakePlatform& m) { m.script.commits = false; }, flow::kExitFailed, true},
+      {"no desktop: installed all the same", [](FakePlatform& m) { m.script.desktop.reset(); },
+       flow::kExitInstalled, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    Settings settings(unattended());
+    FakePlatform machine;
+    machine.addDrive("D:");
+    c.arrange(machine);
+    EXPECT_EQ(unattended::runSilentInstall(machine), c.exitCode);
+    const Log& log = machine.log();
+    EXPECT_EQ(has(log, "writeToFile " + kPreferred + "\\Setup.zip"), c.written);
+    EXPECT_EQ(has(log, "rollBackInstall"), c.written && c.exitCode != flow::kExitInstalled);
+    EXPECT_FALSE(anyStartsWith(log, "showMessage"));
+    if (c.arrange == cases[0].arrange) {
+      EXPECT_EQ(log, Log{"checkProgramFile"}) << "a damaged file: not even a folder made";
+    }
+  }
+}
+
+TEST(SilentInstallWithFakePlatform, TheNamedFolderIsMadeFromItsRootUnlessALinkIsOnTheWay) {
+  const std::string named = "C:\\Some Folder\\Sub";
+  {
+    Settings settings(unattended(named));
+    FakePlatform machine;
+    machine.addDrive("C:");
+    EXPECT_EQ(unattended::runSilentInstall(machine), flow::kExitInstalled);
+    EXPECT_TRUE(machine.exists("C:\\Some Folder"));
+    EXPECT_TRUE(machine.exists(named));
+    EXPECT_TRUE(has(machine.log(), "writeToFile " + named + "\\Setup.zip"));
+    EXPECT_FALSE(anyStartsWith(machine.log(), "createDirectory D:")) << "no default made";
+  }
+  {
+    Settings settings(unattended(named));
+    FakePlatform machine;
+    machine.addDrive("C:");
+    machine.addLink("C:\\Some Folder");
+    EXPECT_EQ(unattended::runSilentInstall(machine), flow::kExitFailed);
+    EXPECT_FALSE(anyStartsWith(machine.log(), "createDirectory"));
+    EXPECT_FALSE(anyStartsWith(machine.log(), "writeToFile"));
+  }
+}
+
+TEST(SilentInstallWithFakePlatform, APerUserSetupInstallsBelowTheUsersOwnPrograms) {
+  Settings settings(unattended("", segment::InstallScope::kUser));
+  FakePlatform machine;
+  machine.addDrive("C:");
+  machine.addDrive("D:");
+  machine.addPath("C:\\users\\u\\AppData\\Local");
+  machine.script.localAppData = "C:\\users\\u\\AppData\\Local";
+  EXPECT_EQ(unattended::runSilentInstall(machine), flow::kExitInstalled);
+  const std::string d = "C:\\users\\u\\AppData\\Local\\Programs\\Brisolan";
+  EXPECT_TRUE(machine.exists(d));
+  EXPECT_TRUE(has(machine.log(), "writeToFile " + d + "\\Setup.zip"));
+  EXPECT_FALSE(anyStartsWith(machine.log(), "createDirectory D:")) << "no machine folder tried";
+}
+
+TEST(SilentInstallWithFakePlatform, TheLogNamesTheFolderAndTheFailuresReasonInUtf8) {
+  testing_support::ScratchDir scratch;
+  ASSERT_TRUE(scratch.ok());
+  const std::string file = scratch.child("setup.log");
+  {
+    flow::InstallLog log(file);
+    ASSERT_TRUE(log.opened());
+    Settings settings(unattended("C:\\Some Folder\\Sub", segment::InstallScope::kMachine, &log));
+    FakePlatform machine;
+    machine.addDrive("C:");
+    machine.script.write = {false, true, "The disk is full."};
+    EXPECT_EQ(unattended::runSilentInstall(machine), flow::kExitFailed);
+  }
+  std::ifstream in(scratch.nativeChild("setup.log"), std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  const std::string written = text.str();
+  EXPECT_NE(written.find("install folder: C:\\Some Folder\\Sub\r\n"), std::string::npos) << written;
+  EXPECT_NE(written.find("The disk is full."), std::string::npos) << written;
+  EXPECT_NE(written.find(flow::utf8FromCodePage936(languages::words().writeFailedText)), std::string::npos)
+      << "the message's Chinese words as UTF-8: " << written;
+  EXPECT_NE(written.find(flow::utf8FromCodePage936(languages::words().nothingChangedText)), std::string::npos);
+  EXPECT_EQ(flow::utf8FromCodePage936("\xB0\xB2\xD7\xB0"), "\xE5\xAE\x89\xE8\xA3\x85");  // "安装"
+  EXPECT_EQ(flow::utf8FromCodePage936("a\x81"), "a\\x81") << "a lead byte alone";
+}
+
+}  // namespace
+}  // namespace app
