@@ -89,39 +89,57 @@ bool readSwitches(std::string_view arguments, Switches* switches, std::string* p
   for (;;) {
     while (i < arguments.size() && isBlank(arguments[i])) ++i;
     if (i == arguments.size()) return true;
-    const std::string_view rest = arguments.substr(i);
+    std::string_view rest = arguments.substr(i);
+    std::string_view after;  // what follows a switch given whole in double quotes
+    const bool quoted = rest[0] == '"';
+    if (quoted) {
+      // A switch in quotes, as a script that quotes each word gives it.
+      const std::size_t close = rest.find('"', 1);
+      if (close == std::string_view::npos ||
+          (close + 1 < rest.size() && !isBlank(rest[close + 1]))) {
+        *problem = wordAt(rest);
+        return false;
+      }
+      after = rest.substr(close + 1);
+      rest = rest.substr(1, close - 1);
+    }
     if (startsWith(rest, "/D=")) {
       std::string_view folder = rest.substr(3);
       while (!folder.empty() && isBlank(folder.back())) folder.remove_suffix(1);
       // One trailing '\' goes, but a drive root's.
       if (folder.size() > 3 && endsWithSeparator(folder)) folder.remove_suffix(1);
-      if (!isUsableFolder(folder)) {
-        *problem = std::string(rest.substr(0, rest.size()));
+      bool last = true;
+      for (char c : after) last = last && isBlank(c);
+      if (!last || !isUsableFolder(folder)) {
+        *problem = std::string(arguments.substr(i));
         while (!problem->empty() && isBlank(problem->back())) problem->pop_back();
         return false;
       }
       switches->directory = std::string(folder);
       return true;  // the rest of the line was the folder
     }
+    const std::size_t taken = quoted ? rest.size() + 2 : 0;  // the quotes and what they hold
     if (startsWith(rest, "/LOG=")) {
       std::size_t used = 0;
-      if (logGiven || !readValue(rest.substr(5), &switches->logFile, &used)) {
-        *problem = wordAt(rest);
+      const bool read = quoted ? !(switches->logFile = std::string(rest.substr(5))).empty()
+                               : readValue(rest.substr(5), &switches->logFile, &used);
+      if (logGiven || !read) {
+        *problem = quoted ? std::string(arguments.substr(i, taken)) : wordAt(rest);
         return false;
       }
       logGiven = true;
-      i += 5 + used;
+      i += quoted ? taken : 5 + used;
       continue;
     }
-    const std::string word = wordAt(rest);
+    const std::string word = quoted ? std::string(rest) : wordAt(rest);
     const std::string name = word.size() == 2 ? std::string{word[0], upper(word[1])} : word;
     bool* flag = name == "/S" ? &switches->silent : name == "/?" ? &switches->usage : nullptr;
     if (flag == nullptr || *flag) {
-      *problem = word;
+      *problem = quoted ? std::string(arguments.substr(i, taken)) : word;
       return false;
     }
     *flag = true;
-    i += word.size();
+    i += quoted ? taken : word.size();
   }
 }
 

@@ -11,7 +11,9 @@
 //   /?          the usage, in a message box
 //
 // Switches are separated by spaces or tabs; their letters may be of either
-// case. Texts are code page 936.
+// case; a switch may also be given whole in double quotes ("/D=C:\a b"), as
+// a script that quotes every word with a space gives it. Texts are code
+// page 936.
 #pragma once
 
 #include <string>

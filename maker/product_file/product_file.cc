@@ -126,6 +126,17 @@ std::string unwritable(const std::string& utf8) {
          ", a character that code page 936 (GBK) cannot write; replace it or leave it out";
 }
 
+// "machine" (installed for every user, elevated) or "user" (for the
+// current user, without elevation).
+bool readScope(const Place& place, const toml::node& node, segment::InstallScope* scope,
+               std::string* error) {
+  std::string text;
+  if (!textOf(place, node, &text, error)) return false;
+  if (text != "machine" && text != "user") return refuse(place, "must be \"machine\" or \"user\"", error);
+  *scope = text == "user" ? segment::InstallScope::kUser : segment::InstallScope::kMachine;
+  return true;
+}
+
 // A text as code page 936 bytes, the form the setup program shows.
 bool codePageText(const Place& place, const toml::node& node, std::string* out,
                   std::string* error) {
@@ -370,6 +381,9 @@ class Walk {
     if (key == "texts") return texts(place, node);
     if (key == "window_title") return codePageText(place, node, &p.windowTitle, error_);
     if (key == "progress") return progress(place, node);
+    if (key == "unattended") return flag(place, node, &p.unattended);
+    if (key == "scope") return readScope(place, node, &p.scope, error_);
+    if (key == "license") return textOf(place, node, &p.license, error_);
     return unknown(place);
   }
 

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "maker/archive/archive_check.h"
+#include "segment/setup_options.h"
 
 namespace maker {
 
@@ -63,6 +64,11 @@ struct ProductFile {
   bool uninstall = false;
   std::string id;        // the entry's key name; empty: the name
   std::string aboutUrl;  // the entry's URLInfoAbout, https://; empty: none
+  // How the setup program runs without a person and for whom (the options
+  // record), and the licence the package manager's manifest names.
+  bool unattended = false;                                // unattended = true
+  segment::InstallScope scope = segment::InstallScope::kMachine;  // scope
+  std::string license;  // UTF-8; empty: none given
 
   // Files, read whole; empty: the stub's own.
   std::string icon;  // a .ico file's bytes (checked by icon_file.h)

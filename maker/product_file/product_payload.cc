@@ -80,6 +80,8 @@ std::string payloadRecords(const ProductFile& product) {
     // The product file's reading refused a company code page 936 cannot write.
     utf8ToCodePage936(product.company, &options.publisher);
   }
+  options.unattended = product.unattended;
+  options.scope = product.scope;
   return records + segment::setupOptionsRecord(options);
 }
 

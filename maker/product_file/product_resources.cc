@@ -5,6 +5,7 @@
 #include <set>
 
 #include "maker/program_image/icon_file.h"
+#include "maker/program_image/manifest_level.h"
 #include "maker/program_image/version_block.h"
 #include "port/little_endian.h"
 #include "segment/language_set.h"
@@ -123,6 +124,10 @@ bool applyProductResources(const ProductFile& product, std::vector<Resource>* re
   resources->push_back({ResourceKey::number(kResourceVersion), ResourceKey::number(kVersionId),
                         strings.language, 0, block});
   nameTheManifest(product.name, resources);
+  if (product.scope == segment::InstallScope::kUser &&
+      !setManifestLevel(resources, kLevelAsInvoker, reason)) {
+    return false;
+  }
   if (!product.icon.empty()) {
     IconFile icon;
     if (!readIconFile(product.icon, &icon, reason)) return false;

@@ -1,8 +1,9 @@
 // The resources of a maker's setup program: the stub's own, with the
 // version block made from the product file and, when it names an icon, the
 // icon group DEFAULT_ICON (the program's icon and its window's) and its
-// images replaced by the icon file's. The manifest and everything else stay
-// as the stub has them.
+// images replaced by the icon file's, and for a per-user product the
+// manifest asking for no elevation (asInvoker). Everything else stays as
+// the stub has them.
 #pragma once
 
 #include <string>

@@ -71,6 +71,25 @@ uninstall = false
 id = ""
 about_url = ""
 
+# Installs without a person: true lets the setup program take /S (silent:
+# no window at all), /D=PATH (the install folder: last on the line, spaces
+# allowed, no quotes), /LOG=FILE (the steps, in UTF-8) and /? (the usage),
+# and end with 0 installed, 1 cancelled (also a close before the install
+# has ended), 2 a bad command line, 3 a damaged setup, 4 too little room,
+# 5 the install failed and changed nothing. false ignores the command line.
+unattended = false
+
+# "machine": installed for every user, after the elevation prompt, in
+# D:\NAME, else C:\Program Files (x86)\NAME. "user": for the current user
+# only, without elevation (the manifest asks asInvoker), in
+# %LOCALAPPDATA%\Programs\NAME.
+scope = "machine"
+
+# The product's licence, for the package manager's manifest that
+# `setupkit winget-manifest` writes (which needs it), e.g. "MIT" or
+# "Proprietary". "" gives none.
+license = ""
+
 # The row at the bottom: a label and two links. A link with a url opens it in
 # the user's browser, with the user's own rights (http:// or https:// only)
 # and needs a text; a link without one does nothing. show = false hides the

@@ -41,6 +41,11 @@ const Command kCommands[] = {
      "list an archive's entries as the setup program's reader sees them", runList},
     {"cat", "[--source name|handle|memory] [--piece N] ARCHIVE INDEX",
      "write entry INDEX's data to standard output (in N-byte pieces with --piece)", runCat},
+    {"winget-manifest",
+     "--product PRODUCT.toml SETUP.EXE --url URL -o DIR [--identifier Publisher.Package]",
+     "write the package manager's three manifest files (schema 1.10.0) for a setup program made "
+     "with unattended = true, downloaded from URL",
+     runWingetManifest},
     {nullptr, nullptr, nullptr, nullptr},
 };
 

@@ -40,5 +40,6 @@ int runBuild(int argc, char** argv);   // cmd_build.cc
 int runProductTemplate(int argc, char** argv);  // cmd_product_template.cc
 int runList(int argc, char** argv);    // cmd_list.cc
 int runCat(int argc, char** argv);     // cmd_cat.cc
+int runWingetManifest(int argc, char** argv);  // cmd_winget_manifest.cc
 
 }  // namespace setupkit

@@ -23,7 +23,8 @@ del sys.argv[1:3]
 
 KEYS = ["name", "program", "version", "product_name", "description", "company", "copyright",
         "comments", "icon", "logo", "title", "hint", "folder_dialog_title", "languages",
-        "window_title", "progress", "uninstall", "id", "about_url", "promo"]
+        "window_title", "progress", "uninstall", "id", "about_url", "unattended", "scope",
+        "license", "promo"]
 PROMO_KEYS = ["show", "label", "link1", "link2"]
 
 
@@ -68,6 +69,7 @@ class Template(unittest.TestCase):
                                    "copyright", "comments")])
         self.assertEqual(("", "", True), (template["icon"], template["logo"], template["promo"]["show"]))
         self.assertEqual((False, "", ""), (template["uninstall"], template["id"], template["about_url"]))
+        self.assertEqual((False, "machine", ""), (template["unattended"], template["scope"], template["license"]))
 
     def test_build_help_lists_every_key(self):
         done = setupkit("build", "--help")
@@ -110,6 +112,8 @@ class BadProductFile(unittest.TestCase):
             ("not TOML", 'name = \n', [":1:", "not a TOML file"]),
             ("a number for a text", 'version = 1\n', [":1:", "version:", "must be a text"]),
             ("a text for show", '[promo]\nshow = "no"\n', [":2:", "promo.show:", "true or false"]),
+            ("a text for unattended", 'unattended = "yes"\n', [":1:", "unattended:", "true or false"]),
+            ("another scope", 'scope = "everyone"\n', [":1:", "scope:", '"machine" or "user"']),
             ("a text for a link", '[promo]\nlink2 = "x"\n', ["promo.link2:", "must be a table"]),
             ("three numbers", 'version = "1.2.3"\n', ["version:", "four numbers"]),
             ("a number above 65535", 'version = "1.2.3.65536"\n', ["version:", "at most 65535"]),

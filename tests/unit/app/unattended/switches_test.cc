@@ -32,6 +32,10 @@ TEST(Switches, ReadsEachSwitchAndTheFolderToTheLineEnd) {
       {"/d=D:\\", false, false, "D:\\", ""},  // a drive root keeps its '\'
       {"/D=\\\\server\\share\\app", false, false, "\\\\server\\share\\app", ""},
       {"/D=C:\\/S", false, false, "C:\\/S", ""},  // /D= takes the rest, switches and all
+      // Each word with a space quoted whole, as a script or Wine passes them.
+      {"/S \"/LOG=C:\\my logs\\a.log\" \"/D=C:\\Some Folder\\Sub\"", true, false,
+       "C:\\Some Folder\\Sub", "C:\\my logs\\a.log"},
+      {"\"/S\"", true, false, "", ""},
       // A double-byte name whose trail byte is 0x5C ('\'): the folder keeps it.
       {"/S /D=D:\\\xB1\\", true, false, "D:\\\xB1\\", ""},
   };
@@ -65,6 +69,9 @@ TEST(Switches, RefusesALineItCannotTakeNamingTheSwitch) {
       {"/D=C:\\a|b", "/D=C:\\a|b"},
       {"/D=C:\\a:b", "/D=C:\\a:b"},
       {"/D=C:\\what?", "/D=C:\\what?"},
+      {"\"/D=C:\\x\" /S", "\"/D=C:\\x\" /S"},  // a quoted folder that is not last
+      {"\"/X\"", "\"/X\""},
+      {"\"/S", "\"/S"},
   };
   for (const Case& c : cases) {
     Switches switches;
