@@ -9,6 +9,7 @@
 #include "app/flow/uninstall_setup.h"
 #include "app/languages/chosen_language.h"
 #include "app/setup_window.h"
+#include "app/languages/chosen_language.h"
 #include "port/links_on_path.h"
 #include "port/undo_folder.h"
 #include "segment/constants_segment.h"
@@ -32,7 +33,14 @@ std::optional<std::string> roomProblem(platform::Platform& platform, const std::
 }
 
 InstallResult failed(InstallEnd end, const std::string& message) {
-  logLine(runSettings().log, "failed:\n" + message);
+  // The log keeps the message but its last line, which asks for another
+  // folder in the window.
+  std::string logged = message;
+  const std::string hint = languages::words().chooseAnotherText;
+  if (logged.size() >= hint.size() && logged.compare(logged.size() - hint.size(), hint.size(), hint) == 0) {
+    logged.resize(logged.size() - hint.size());
+  }
+  logLine(runSettings().log, "failed:\n" + logged);
   return {end, message};
 }
 

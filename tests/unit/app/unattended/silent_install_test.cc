@@ -169,6 +169,8 @@ TEST(SilentInstallWithFakePlatform, TheLogNamesTheFolderAndTheFailuresReasonInUt
   EXPECT_NE(written.find(flow::utf8FromCodePage936(languages::words().writeFailedText)), std::string::npos)
       << "the message's Chinese words as UTF-8: " << written;
   EXPECT_NE(written.find(flow::utf8FromCodePage936(languages::words().nothingChangedText)), std::string::npos);
+  EXPECT_EQ(written.find(flow::utf8FromCodePage936(languages::words().chooseAnotherText)), std::string::npos)
+      << "no window to choose another folder in";
   EXPECT_EQ(flow::utf8FromCodePage936("\xB0\xB2\xD7\xB0"), "\xE5\xAE\x89\xE8\xA3\x85");  // "安装"
   EXPECT_EQ(flow::utf8FromCodePage936("a\x81"), "a\\x81") << "a lead byte alone";
 }
