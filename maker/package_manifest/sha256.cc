@@ -3,6 +3,10 @@
 #include "maker/package_manifest/sha256.h"
 
 #include <cstring>
+#include <vector>
+
+#include "maker/files/file_bytes.h"
+#include "port/port.h"
 
 namespace maker {
 namespace {
@@ -114,6 +118,31 @@ std::string upperHex(const std::array<std::uint8_t, 32>& digest) {
     text.push_back(kDigits[byte & 15]);
   }
   return text;
+}
+
+bool sha256OfFile(const std::string& path, std::string* hex, std::string* error) {
+  port::Port& os = port::current();
+  const port::FileHandle file = os.openForRead(path.c_str());
+  if (file == port::kInvalidHandle) {
+    *error = portErrorText("cannot open", path);
+    return false;
+  }
+  Sha256 digest;
+  std::vector<std::uint8_t> piece(1 << 20);
+  bool read = true;
+  for (;;) {
+    std::uint32_t got = 0;
+    if (!os.read(file, piece.data(), static_cast<std::uint32_t>(piece.size()), &got)) {
+      *error = portErrorText("cannot read", path);
+      read = false;
+      break;
+    }
+    if (got == 0) break;
+    digest.add(piece.data(), got);
+  }
+  os.close(file);
+  if (read) *hex = upperHex(digest.finish());
+  return read;
 }
 
 }  // namespace maker

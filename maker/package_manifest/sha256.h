@@ -28,4 +28,9 @@ class Sha256 {
 // The digest as 64 upper-case hexadecimal digits.
 std::string upperHex(const std::array<std::uint8_t, 32>& digest);
 
+// The upper-case hex digest of the file at `path`, read in pieces through
+// the port. False, with *error naming the step, the path and the system's
+// reason, when it cannot be read.
+bool sha256OfFile(const std::string& path, std::string* hex, std::string* error);
+
 }  // namespace maker

@@ -10,11 +10,12 @@
 #include <string>
 
 #include "maker/files/file_bytes.h"
-#include "maker/package_manifest/setup_program_file.h"
+#include "maker/package_manifest/sha256.h"
 #include "maker/package_manifest/winget_manifest.h"
 #include "maker/text/code_page_936.h"
 #include "tools/setupkit/commands.h"
 #include "tools/setupkit/product_input.h"
+#include "tools/setupkit/setup_program_file.h"
 #include "tools/setupkit/standard_output.h"
 
 namespace setupkit {
@@ -84,9 +85,12 @@ int runWingetManifest(int argc, char** argv) {
                   ": license: the package manager's manifest needs the product's licence "
                   "(license = \"...\")");
   }
-  maker::SetupProgramFacts setup;
-  std::string error;
-  if (!maker::readSetupProgramFacts(words.setup, &setup, &error)) return refuse(error);
+  SetupProgramFile setup;
+  std::string error, sha256;
+  if (!readSetupProgram(words.setup, &setup, &error)) {
+    return refuse(std::string(words.setup) + ": " + error);
+  }
+  if (!maker::sha256OfFile(words.setup, &sha256, &error)) return refuse(error);
   if (!setup.options.unattended) {
     return refuse(std::string(words.setup) +
                   ": made without unattended = true, so it takes no /S; build it from a product "
@@ -110,7 +114,7 @@ int runWingetManifest(int argc, char** argv) {
       .shortDescription = product.description,
       .license = product.license,
       .installerUrl = words.url,
-      .installerSha256 = setup.sha256,
+      .installerSha256 = sha256,
       .perUser = setup.options.scope == segment::InstallScope::kUser,
   };
   if (std::optional<std::string> problem = maker::wingetProblem(facts)) return refuse(*problem);

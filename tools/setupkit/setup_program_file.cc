@@ -1,6 +1,7 @@
 // A setup program read as a file (see setup_program_file.h): its PE
 // headers, the payload section's constants segment up to the archive's
-// head, and the version block among the resources before it.
+// head and its records after the archive, and the version block among the
+// resources before it.
 #include "tools/setupkit/setup_program_file.h"
 
 #include <algorithm>
@@ -14,6 +15,7 @@
 #include "maker/program_image/resource_section.h"
 #include "port/little_endian.h"
 #include "segment/constants_segment.h"
+#include "segment/window_look.h"
 
 namespace setupkit {
 namespace {
@@ -112,6 +114,29 @@ bool readSetupProgram(const std::string& path, SetupProgramFile* setup, std::str
   setup->program = constants.programSuffix;
   if (!setup->program.empty() && setup->program.front() == '\\') setup->program.erase(0, 1);
   std::replace(setup->program.begin(), setup->program.end(), '\\', '/');
+
+  // The records after the archive (the segment's double, the window look,
+  // the options), read as the program reads its section, with an empty
+  // archive in the archive's place.
+  const std::uint32_t afterArchive = archiveOffset + setup->archiveSize;
+  std::vector<std::uint8_t> records;
+  if (!readAt(file, std::uint64_t{payload->pointerToRawData} + afterArchive,
+              payload->virtualSize - afterArchive, &records)) {
+    *fault = file.error();
+    return false;
+  }
+  std::vector<std::uint8_t> withoutArchive(segmentHead.begin(), segmentHead.begin() + archiveOffset);
+  std::fill(withoutArchive.end() - 4, withoutArchive.end(), std::uint8_t{0});  // the count
+  withoutArchive.insert(withoutArchive.end(), records.begin(), records.end());
+  segment::SetupConstants whole{};
+  segment::WindowLook look{};
+  bool hasLook = false;
+  if (!segment::parsePayloadSection(withoutArchive.data(),
+                                    static_cast<std::uint32_t>(withoutArchive.size()), &whole,
+                                    &look, &hasLook, &setup->options)) {
+    *fault = "its payload section's records after the archive do not parse";
+    return false;
+  }
 
   std::vector<std::uint8_t> stub;
   if (!readAt(file, 0, payload->pointerToRawData, &stub)) {

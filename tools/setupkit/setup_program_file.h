@@ -1,11 +1,14 @@
 // A setup program made by `setupkit build`, read as a file in pieces:
-// where the product archive it carries lies, the product it names, and the
+// where the product archive it carries lies, the product it names, the
+// options it runs with (segment/setup_options.h), and the
 // archive written out as a file of its own, as the setup program writes
 // Setup.zip before it unpacks it.
 #pragma once
 
 #include <cstdint>
 #include <string>
+
+#include "segment/setup_options.h"
 
 namespace setupkit {
 
@@ -19,12 +22,13 @@ struct SetupProgramFile {
   std::string name;     // the product's name (code page 936)
   std::string program;  // its program inside the archive, '/' separated
   std::string version;  // "a.b.c.d", the version block's file version; empty without one
+  segment::SetupOptions options;  // its options record's; the defaults without one
 };
 
 // Reads the setup program at `path`. False, with *fault one line saying
 // what is wrong with it (no PE headers, no payload section, a segment that
-// does not hold an archive, sections beyond the file's end) or why it
-// cannot be read.
+// does not hold an archive, records after the archive that do not parse,
+// sections beyond the file's end) or why it cannot be read.
 bool readSetupProgram(const std::string& path, SetupProgramFile* setup, std::string* fault);
 
 // Writes the carried archive of the setup program at `path` to `target`,
