@@ -125,8 +125,8 @@ bool readSetupProgram(const std::string& path, SetupProgramFile* setup, std::str
     *fault = file.error();
     return false;
   }
-  std::vector<std::uint8_t> withoutArchive(segmentHead.begin(), segmentHead.begin() + archiveOffset);
-  std::fill(withoutArchive.end() - 4, withoutArchive.end(), std::uint8_t{0});  // the count
+  std::vector<std::uint8_t> withoutArchive(segmentHead.data(), segmentHead.data() + archiveOffset);
+  std::fill_n(withoutArchive.data() + archiveOffset - 4, 4, std::uint8_t{0});  // the count
   withoutArchive.insert(withoutArchive.end(), records.begin(), records.end());
   segment::SetupConstants whole{};
   segment::WindowLook look{};
