@@ -15,7 +15,7 @@
 #include "maker/program_image/resource_section.h"
 #include "port/little_endian.h"
 #include "segment/constants_segment.h"
-#include "segment/window_look.h"
+#include "segment/payload_records.h"
 
 namespace setupkit {
 namespace {
@@ -128,15 +128,13 @@ bool readSetupProgram(const std::string& path, SetupProgramFile* setup, std::str
   std::vector<std::uint8_t> withoutArchive(segmentHead.data(), segmentHead.data() + archiveOffset);
   std::fill_n(withoutArchive.data() + archiveOffset - 4, 4, std::uint8_t{0});  // the count
   withoutArchive.insert(withoutArchive.end(), records.begin(), records.end());
-  segment::SetupConstants whole{};
-  segment::WindowLook look{};
-  bool hasLook = false;
+  segment::PayloadSection section;
   if (!segment::parsePayloadSection(withoutArchive.data(),
-                                    static_cast<std::uint32_t>(withoutArchive.size()), &whole,
-                                    &look, &hasLook, &setup->options)) {
+                                    static_cast<std::uint32_t>(withoutArchive.size()), &section)) {
     *fault = "its payload section's records after the archive do not parse";
     return false;
   }
+  setup->options = section.options;
 
   std::vector<std::uint8_t> stub;
   if (!readAt(file, 0, payload->pointerToRawData, &stub)) {
