@@ -22,7 +22,7 @@ import time
 from pathlib import Path
 
 import case_report
-from setup_run import PROGRAM, SetupRun, tree_differences
+from setup_run import MESSAGE_TITLE, PROGRAM, SetupRun, tree_differences
 from window_texts import window_text
 from wine_harness import E2ETest, poll_until
 
@@ -153,7 +153,7 @@ class UnattendedTest(E2ETest):
 
     def test_usage_in_a_message_box(self):
         started = self.start(self.programs["unattended"], "/?")
-        box = self.session.find_window(window_text("messageTitle"))
+        box = self.session.find_window(MESSAGE_TITLE)
         self.screenshot("usage")
         self.session.xdotool("key", "--window", box.id, "Return")
         self.assertEqual(started.wait(timeout=15), 0)
