@@ -1,4 +1,4 @@
-# The setup program's image stays small: under 1 MB besides the product
+# The setup program's image stays small: under 1 MiB besides the product
 # archive (tests/win32/program_image checks it). Windows release builds
 # compile at -O2 rather than CMake's -O3, whose inlining and unrolling buy a
 # setup program nothing it can show, and link with --gc-sections, which drops

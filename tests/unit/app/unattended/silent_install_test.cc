@@ -147,6 +147,66 @@ TEST(SilentInstallWithFakePlatform, APerUserSetupInstallsBelowTheUsersOwnProgram
   EXPECT_FALSE(anyStartsWith(machine.log(), "createDirectory D:")) << "no machine folder tried";
 }
 
+// A product built with an uninstaller: the silent install writes the
+// uninstaller, its record and the entry inside the transaction (HKCU for a
+// per-user product), upgrades where the installed version is, and refuses
+// an older version over a newer one without asking anybody.
+TEST(SilentInstallWithFakePlatform, WithAnUninstallerItWritesItsPartsAndNeverAsks) {
+  struct Case {
+    const char* label;
+    segment::InstallScope scope;
+    const char* installedVersion;  // null: none installed
+    std::int32_t exitCode;
+  } cases[] = {
+      {"a first install per machine", segment::InstallScope::kMachine, nullptr, flow::kExitInstalled},
+      {"a first install per user", segment::InstallScope::kUser, nullptr, flow::kExitInstalled},
+      {"an upgrade", segment::InstallScope::kMachine, "1.0", flow::kExitInstalled},
+      {"an older over a newer", segment::InstallScope::kMachine, "3.0", flow::kExitFailed},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    flow::RunSettings run = unattended("", c.scope);
+    run.options.uninstall = true;
+    run.options.id = "Works.Brisolan";
+    run.options.version = "2.0";
+    Settings settings(run);
+    FakePlatform machine;
+    machine.addDrive("C:");
+    machine.addDrive("D:");
+    machine.addDrive("E:");
+    machine.addPath("C:\\users\\u\\AppData\\Local");
+    machine.script.localAppData = "C:\\users\\u\\AppData\\Local";
+    const std::string installedFolder = "E:\\Apps\\Brisolan";
+    if (c.installedVersion != nullptr) {
+      machine.addPath(installedFolder);
+      machine.script.installed = platform::InstalledProduct{installedFolder + "\\", c.installedVersion};
+    }
+    EXPECT_EQ(unattended::runSilentInstall(machine), c.exitCode);
+    const Log& log = machine.log();
+    EXPECT_FALSE(anyStartsWith(log, "askYesNo")) << "a silent install asks nobody";
+    EXPECT_FALSE(anyStartsWith(log, "showMessage"));
+    if (c.exitCode != flow::kExitInstalled) {
+      EXPECT_FALSE(anyStartsWith(log, "beginInstall")) << "nothing written";
+      continue;
+    }
+    const auto at = [&](const std::string& prefix) {
+      return std::find_if(log.begin(), log.end(),
+                          [&](const std::string& e) { return e.rfind(prefix, 0) == 0; }) - log.begin();
+    };
+    const std::ptrdiff_t end = static_cast<std::ptrdiff_t>(log.size());
+    ASSERT_LT(at("writeUninstall"), end);
+    EXPECT_LT(at("planUninstall"), at("beginInstall"));
+    EXPECT_LT(at("extractArchive"), at("writeUninstall"));
+    EXPECT_LT(at("writeUninstall"), at("commitInstall"));
+    EXPECT_EQ(machine.plannedEntry().perUser, c.scope == segment::InstallScope::kUser);
+    const std::string expected = c.installedVersion != nullptr ? installedFolder
+                                 : c.scope == segment::InstallScope::kUser
+                                     ? "C:\\users\\u\\AppData\\Local\\Programs\\Brisolan"
+                                     : kPreferred;
+    EXPECT_EQ(machine.plannedEntry().folder, expected + "\\");
+  }
+}
+
 TEST(SilentInstallWithFakePlatform, TheLogNamesTheFolderAndTheFailuresReasonInUtf8) {
   testing_support::ScratchDir scratch;
   ASSERT_TRUE(scratch.ok());
