@@ -31,5 +31,11 @@ check-fresh:
 check-kits: dist
 	@scripts/check-fresh-machine --kits
 
+# The build trees and what was made from them (see the README for what stays).
+# Of build/host-fuzz only make fuzz's corpora stay (fuzz/runs): they grow
+# with every run and do not change with the sources.
 clean:
-	rm -rf build/host build/host-asan build/win32 build/wine build/run-wine build/dist build/linux-x86_64 build/linux-arm64
+	rm -rf build/host build/host-asan build/host-fuzz-coverage build/win32 build/wine build/run-wine build/dist build/linux-x86_64 build/linux-arm64
+	rm -f build/configure-*.log build/build-host*.log build/build-win32.log build/build-linux-*.log
+	[ ! -d build/host-fuzz ] || find build/host-fuzz -mindepth 1 -maxdepth 1 ! -name fuzz -exec rm -rf {} +
+	[ ! -d build/host-fuzz/fuzz ] || find build/host-fuzz/fuzz -mindepth 1 -maxdepth 1 ! -name runs -exec rm -rf {} +
