@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string_view>
+#include <utility>
 
 #include "maker/archive/name_rules.h"
 #include "maker/files/file_bytes.h"
@@ -354,7 +355,7 @@ class Walk {
       const Place place = placeOf(path_, name, node);
       if (!topKey(name, place, node)) return false;
     }
-    return languageTablesListed();
+    return languageTablesListed() && languageLinksHaveTexts();
   }
 
  private:
@@ -519,6 +520,26 @@ class Walk {
                                       "first language's), not ") + typeName(text), error_);
       }
       if (!codePageText(at, text, &out->emplace(), error_)) return false;
+      if (out != &table->promoLabel && out->value().empty()) {
+        emptyLinkTexts_.push_back({at, field == "link1" ? 1 : 2});
+      }
+    }
+    return true;
+  }
+
+  // A language's empty link text where the link has a url, known only once
+  // the whole file is read: the setup would show that language an empty
+  // place that opens the address.
+  bool languageLinksHaveTexts() {
+    for (const auto& [place, number] : emptyLinkTexts_) {
+      const PromoLink& link = number == 1 ? product_->link1 : product_->link2;
+      if (!link.url.empty()) {
+        return refuse(place,
+                      "a link with a url needs a text (promo.link" + std::to_string(number) +
+                          " has one); without one the setup shows an empty place that opens the "
+                          "address",
+                      error_);
+      }
     }
     return true;
   }
@@ -569,6 +590,7 @@ class Walk {
   ProductFile* product_;
   std::string* error_;
   std::vector<Place> tablePlaces_;  // where each of product_->texts is
+  std::vector<std::pair<Place, int>> emptyLinkTexts_;  // a language's "" for link 1 or 2
 };
 
 bool parseOver(const std::string& text, const std::string& path, const fs::path& folder,

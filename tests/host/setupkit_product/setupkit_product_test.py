@@ -161,6 +161,10 @@ class BadProductFile(unittest.TestCase):
              [":3:", "'texts.en.titel'"]),
             ("a link with its url in a language", 'languages = ["zh-CN", "en"]\n[texts.en]\n'
              'promo = { link1 = { text = "a" } }\n', ["texts.en.promo.link1:", "url is the first language's"]),
+            # The url may come after the language's table: the check waits for the whole file.
+            ("a link's empty text in a language", 'languages = ["zh-CN", "en"]\n[texts.en]\n'
+             'promo = { link2 = "" }\n[promo]\nlink2 = { text = "b", url = "https://x.example/" }\n',
+             [":3:", "texts.en.promo.link2:", "needs a text", "promo.link2 has one"]),
             ("a progress of its own", 'progress = "bar"\n', ["progress:", '"unpack"']),
         ]
         for name, why in [("", "must not be empty"), ("At/las", "cannot hold"),
@@ -198,6 +202,8 @@ class BadProductFile(unittest.TestCase):
             ("an upper-case scheme", '[promo]\nlink1 = { text = "a", url = "HTTPS://X.EXAMPLE/" }\n'),
             ("a logo of 303 x 72, Paeth rows and a text chunk", 'logo = "widest.png"\n'),
             ("a 256-pixel icon (width byte 0)", 'icon = "large.ico"\n'),
+            ("a language's empty text for a link without a url",
+             'languages = ["zh-CN", "en"]\n[texts.en]\npromo = { link2 = "" }\n'),
         ]
         for label, text in cases:
             with self.subTest(label):
