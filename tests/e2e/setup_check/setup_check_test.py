@@ -14,19 +14,11 @@ from pathlib import Path
 
 import case_report
 import pe_sections
+from mireva_product import ENTRIES, PRODUCT_FILE, TREE
 from setupkit_runs import run_setupkit, write_tree
 
 SETUPKIT, STUB = sys.argv[1], Path(sys.argv[2])
 del sys.argv[1:3]
-
-TREE = {
-    "Bin/Mireva.exe": b"MZ" + bytes(range(256)) * 40,
-    "Bin/lib/engine.dll": b"engine " * 3000,
-    "docs/readme.txt": b"Mireva\r\n" * 50,
-}
-# Bin/, Bin/lib/, docs/ and the three files.
-ENTRIES = 6
-PRODUCT_FILE = 'name = "Mireva"\nprogram = "Bin\\\\Mireva.exe"\nversion = "2.1.0.7"\n'
 
 
 def setupkit(*args):
