@@ -7,19 +7,6 @@
 namespace segment {
 namespace {
 
-// A text option's reading and writing: any value but the empty text, which
-// is its default.
-template <std::string SetupOptions::*field>
-bool readText(std::string_view value, SetupOptions* options) {
-  options->*field = std::string(value);
-  return !value.empty();
-}
-
-template <std::string SetupOptions::*field>
-std::string writeText(const SetupOptions& options) {
-  return options.*field;
-}
-
 // One row per key: how its value is read into the options and written from them.
 struct OptionKey {
   const char* key;
@@ -27,43 +14,44 @@ struct OptionKey {
   std::string (*write)(const SetupOptions& options);  // empty: the default, not written
 };
 
+// A text option: any value but the empty text, which is its default.
+template <std::string SetupOptions::*field>
+constexpr OptionKey textKey(const char* key) {
+  return {key,
+          [](std::string_view value, SetupOptions* options) {
+            options->*field = std::string(value);
+            return !value.empty();
+          },
+          [](const SetupOptions& options) { return options.*field; }};
+}
+
+// A switch: its one value, `word`, sets the field to `on`; the default is
+// written as nothing.
+template <auto field, auto on, const char* word>
+constexpr OptionKey switchKey(const char* key) {
+  return {key,
+          [](std::string_view value, SetupOptions* options) {
+            options->*field = on;
+            return value == word;
+          },
+          [](const SetupOptions& options) { return std::string(options.*field == on ? word : ""); }};
+}
+
+constexpr char kOne[] = "1";
+constexpr char kUser[] = "user";
+constexpr char kUnpack[] = "unpack";
+constexpr char kRemove[] = "remove";
+
 constexpr OptionKey kKeys[] = {
-    {"unattended",
-     [](std::string_view value, SetupOptions* options) {
-       options->unattended = true;
-       return value == "1";
-     },
-     [](const SetupOptions& options) { return std::string(options.unattended ? "1" : ""); }},
-    {"scope",
-     [](std::string_view value, SetupOptions* options) {
-       options->scope = InstallScope::kUser;
-       return value == "user";
-     },
-     [](const SetupOptions& options) {
-       return std::string(options.scope == InstallScope::kUser ? "user" : "");
-     }},
-    {"progress",
-     [](std::string_view value, SetupOptions* options) {
-       options->unpackProgress = true;
-       return value == "unpack";
-     },
-     [](const SetupOptions& options) { return std::string(options.unpackProgress ? "unpack" : ""); }},
-    {"uninstall",
-     [](std::string_view value, SetupOptions* options) {
-       options->uninstall = true;
-       return value == "1";
-     },
-     [](const SetupOptions& options) { return std::string(options.uninstall ? "1" : ""); }},
-    {"id", readText<&SetupOptions::id>, writeText<&SetupOptions::id>},
-    {"about_url", readText<&SetupOptions::aboutUrl>, writeText<&SetupOptions::aboutUrl>},
-    {"version", readText<&SetupOptions::version>, writeText<&SetupOptions::version>},
-    {"publisher", readText<&SetupOptions::publisher>, writeText<&SetupOptions::publisher>},
-    {"role",
-     [](std::string_view value, SetupOptions* options) {
-       options->removal = true;
-       return value == "remove";
-     },
-     [](const SetupOptions& options) { return std::string(options.removal ? "remove" : ""); }},
+    switchKey<&SetupOptions::unattended, true, kOne>("unattended"),
+    switchKey<&SetupOptions::scope, InstallScope::kUser, kUser>("scope"),
+    switchKey<&SetupOptions::unpackProgress, true, kUnpack>("progress"),
+    switchKey<&SetupOptions::uninstall, true, kOne>("uninstall"),
+    textKey<&SetupOptions::id>("id"),
+    textKey<&SetupOptions::aboutUrl>("about_url"),
+    textKey<&SetupOptions::version>("version"),
+    textKey<&SetupOptions::publisher>("publisher"),
+    switchKey<&SetupOptions::removal, true, kRemove>("role"),
 };
 
 constexpr std::size_t kKeyCount = sizeof kKeys / sizeof kKeys[0];
