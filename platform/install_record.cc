@@ -14,12 +14,8 @@ namespace {
 inline constexpr char kTag[8] = {'B', 'R', 'I', 'S', 'R', 'E', 'C', '\0'};
 inline constexpr std::size_t kHeadSize = 16;  // tag, version, body length
 
-void appendWord(std::string* bytes, std::uint32_t value) {
-  for (int shift = 0; shift < 32; shift += 8) bytes->push_back(static_cast<char>((value >> shift) & 0xFF));
-}
-
 void appendTexts(std::string* bytes, const std::vector<std::string>& texts) {
-  appendWord(bytes, static_cast<std::uint32_t>(texts.size()));
+  port::appendLe32(bytes, static_cast<std::uint32_t>(texts.size()));
   for (const std::string& text : texts) bytes->append(text).push_back('\0');
 }
 
@@ -73,10 +69,10 @@ std::string installRecordBytes(const InstallRecord& record) {
   appendTexts(&body, record.files);
   appendTexts(&body, record.directories);
   std::string bytes(kTag, sizeof kTag);
-  appendWord(&bytes, kInstallRecordVersion);
-  appendWord(&bytes, static_cast<std::uint32_t>(body.size()));
+  port::appendLe32(&bytes, kInstallRecordVersion);
+  port::appendLe32(&bytes, static_cast<std::uint32_t>(body.size()));
   bytes += body;
-  appendWord(&bytes, checksumOf(bytes, bytes.size()));
+  port::appendLe32(&bytes, checksumOf(bytes, bytes.size()));
   return bytes;
 }
 

@@ -6,6 +6,7 @@
 #include "image/image_checksum.h"
 #include "image/payload_section.h"
 #include "image/pe_image.h"
+#include "port/little_endian.h"
 #include "segment/payload_records.h"
 #include "segment/setup_options.h"
 
@@ -16,17 +17,8 @@ std::uint32_t alignedUp(std::uint32_t value, std::uint32_t alignment) {
   return alignment == 0 ? value : (value + alignment - 1) / alignment * alignment;
 }
 
-void storeWord(std::string* bytes, std::size_t offset, std::uint32_t value) {
-  for (int shift = 0; shift < 32; shift += 8) (*bytes)[offset + static_cast<std::size_t>(shift / 8)] =
-      static_cast<char>((value >> shift) & 0xFF);
-}
-
 std::uint32_t wordAt(const std::string& bytes, std::size_t offset) {
-  std::uint32_t value = 0;
-  for (int at = 3; at >= 0; --at) {
-    value = (value << 8) | static_cast<std::uint8_t>(bytes[offset + static_cast<std::size_t>(at)]);
-  }
-  return value;
+  return port::le32At(reinterpret_cast<const std::uint8_t*>(bytes.data()) + offset);
 }
 
 // The payload section's bytes without the product, with the removal role:
@@ -81,23 +73,23 @@ bool uninstallerImage(std::span<const std::uint8_t> stubPart, std::span<const st
   image->assign(reinterpret_cast<const char*>(stubPart.data()), stubPart.size());
   const std::size_t sectionHeader =
       headers.sectionTableOffset + (headers.sections.size() - 1) * image::kSectionHeaderSize;
-  storeWord(image, sectionHeader + image::kSectionVirtualSize, virtualSize);
-  storeWord(image, sectionHeader + image::kSectionSizeOfRawData, rawSize);
+  port::putLe32(image, sectionHeader + image::kSectionVirtualSize, virtualSize);
+  port::putLe32(image, sectionHeader + image::kSectionSizeOfRawData, rawSize);
   const std::size_t optional = headers.optionalHeaderOffset;
   const std::uint32_t initialised = wordAt(*image, optional + image::kOptionalSizeOfInitializedData);
-  storeWord(image, optional + image::kOptionalSizeOfInitializedData,
+  port::putLe32(image, optional + image::kOptionalSizeOfInitializedData,
             initialised - payload->sizeOfRawData + rawSize);
-  storeWord(image, optional + image::kOptionalSizeOfImage,
+  port::putLe32(image, optional + image::kOptionalSizeOfImage,
             alignedUp(payload->virtualAddress + virtualSize, headers.sectionAlignment));
   const std::size_t certificate = optional + image::kOptionalDataDirectories + image::kCertificateDirectoryIndex * 8;
   if (wordAt(*image, optional + image::kOptionalNumberOfRvaAndSizes) > image::kCertificateDirectoryIndex) {
-    storeWord(image, certificate, 0);
-    storeWord(image, certificate + 4, 0);
+    port::putLe32(image, certificate, 0);
+    port::putLe32(image, certificate + 4, 0);
   }
   *image += sectionBytes;
   image->append(rawSize - virtualSize, '\0');
-  storeWord(image, headers.checkSumOffset(), 0);
-  storeWord(image, headers.checkSumOffset(),
+  port::putLe32(image, headers.checkSumOffset(), 0);
+  port::putLe32(image, headers.checkSumOffset(),
             image::imageChecksum({reinterpret_cast<const std::uint8_t*>(image->data()), image->size()},
                                  headers.checkSumOffset()));
   return true;
