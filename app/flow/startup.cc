@@ -10,6 +10,7 @@
 #include "app/flow/run_settings.h"
 #include "app/flow/uninstall_setup.h"
 #include "port/links_on_path.h"
+#include "port/own_program_file.h"
 #include "port/port.h"
 #include "segment/constants_segment.h"
 
@@ -19,18 +20,10 @@ namespace {
 inline constexpr char kUserProgramsFolder[] = "\\Programs";
 
 // The product's folder name: the last name of the stored fallback
-// directory, cut by characters so a trail byte 0x5C is no separator.
+// directory.
 std::string productFolderName() {
   const std::string fallback = segment::setupConstants().fallbackDirectory;
-  std::size_t nameStart = 0;
-  for (std::size_t i = 0; i < fallback.size(); ++i) {
-    if (port::isLeadByte(static_cast<std::uint8_t>(fallback[i])) && i + 1 < fallback.size()) {
-      ++i;
-    } else if (fallback[i] == '\\') {
-      nameStart = i + 1;
-    }
-  }
-  return fallback.substr(nameStart);
+  return fallback.substr(port::folderOfPath(fallback).size());
 }
 
 std::string machineDefaultDirectory(platform::Platform& platform) {
