@@ -19,7 +19,6 @@
 #include "app/flow/flow.h"
 #include "app/flow/removal.h"
 #include "app/flow/run_settings.h"
-#include "app/flow/unpack_progress.h"
 #include "app/languages/run_language.h"
 #include "app/setup_window.h"
 #include "app/unattended/silent_install.h"
@@ -111,7 +110,6 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   static const app::languages::RunLanguage run =
       app::languages::languageForRun(payload, GetUserDefaultUILanguage());
   app::languages::useLanguage(run.chosen);
-  app::flow::useUnpackProgress(payload.options.unpackProgress);
   const app::WindowChoices choices{run.chosen.words, run.hasLook ? &run.look : nullptr,
                                    run.windowTitle, payload.options.unpackProgress};
   app::flow::setRunSettings({payload.options, "", nullptr});

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/flow/control_properties.h"
+#include "app/flow/run_settings.h"
 #include "segment/constants_segment.h"
 #include "unzip/archive.h"
 
@@ -12,8 +13,6 @@ namespace app::flow {
 namespace {
 
 inline constexpr std::int32_t kFullWidth = 500;
-
-bool following = false;
 
 // The carried archive's entries' weights, summed entry by entry; read once,
 // through the reader, where the image holds the archive.
@@ -39,8 +38,7 @@ const std::vector<std::uint64_t>& cumulativeWeights() {
 
 }  // namespace
 
-void useUnpackProgress(bool on) { following = on; }
-bool unpackProgress() { return following; }
+bool unpackProgress() { return runSettings().options.unpackProgress; }
 
 std::int32_t unpackedWidth(std::span<const std::uint64_t> cumulative, std::size_t entriesDone) {
   if (cumulative.empty() || entriesDone >= cumulative.size()) return kFullWidth;

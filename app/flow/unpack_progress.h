@@ -16,8 +16,8 @@
 
 namespace app::flow {
 
-// Whether this run's bar follows the unpacking; set once at start.
-void useUnpackProgress(bool on);
+// Whether this run's bar follows the unpacking: the options' progress
+// (run_settings.h).
 bool unpackProgress();
 
 // extractProgress of zipComponent: one more entry done.

@@ -104,7 +104,9 @@ TEST(UnpackProgress, TheBarFollowsTheBytesUnpackedAndTheFinishedScreenFollows) {
   for (const auto& [done, width] : widths) EXPECT_EQ(flow::unpackedWidth(sums, done), width) << done;
   EXPECT_EQ(flow::unpackedWidth({}, 0), 500) << "an archive the reader cannot read";
 
-  flow::useUnpackProgress(true);
+  flow::RunSettings following;
+  following.options.unpackProgress = true;
+  flow::setRunSettings(following);
   FakePlatform machine;
   chooseDirectory(machine, "D:\\Brisolan");
   flow::onInstallClicked(machine);
@@ -125,7 +127,7 @@ TEST(UnpackProgress, TheBarFollowsTheBytesUnpackedAndTheFinishedScreenFollows) {
   }
   EXPECT_GT(events, 10) << "the sample product has many entries: the bar moves in steps";
   EXPECT_EQ(unpacking.window().get(kProgressBar, platform::kTag)->asText(), std::to_string(events));
-  flow::useUnpackProgress(false);
+  flow::setRunSettings({});
 }
 
 TEST(ProgressAnimationWithFakePlatform, GrowsByFiveUntilFiveHundredAndSwitchesInThatStep) {
