@@ -50,6 +50,16 @@ inline char singleByteAt(const char* text, std::size_t at, std::size_t length) {
   return characterLength(text, at, length) == 1 ? text[at] : '\0';
 }
 
+// True when the text's last character is '\' (the trail byte 0x5C of a
+// double-byte character is none).
+inline bool endsWithSeparator(std::string_view text) {
+  bool last = false;
+  for (std::size_t at = 0; at < text.size(); at += characterLength(text.data(), at, text.size())) {
+    last = singleByteAt(text.data(), at, text.size()) == '\\';
+  }
+  return last;
+}
+
 // An ASCII letter in lower or upper case; every other byte as it is.
 constexpr char asciiLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 constexpr char asciiUpper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 
+#include "port/characters.h"
 #include "port/port.h"
 
 namespace app::unattended {
@@ -40,20 +41,6 @@ bool isUsableFolder(std::string_view path) {
     }
   }
   return true;
-}
-
-// True when the last character of `path` is a '\\', read by characters.
-bool endsWithSeparator(std::string_view path) {
-  bool separator = false;
-  for (std::size_t i = 0; i < path.size(); ++i) {
-    if (port::isLeadByte(static_cast<std::uint8_t>(path[i])) && i + 1 < path.size()) {
-      ++i;
-      separator = false;
-    } else {
-      separator = path[i] == '\\';
-    }
-  }
-  return separator;
 }
 
 // The value of /LOG= at the start of `rest`: up to the next blank, or
@@ -107,7 +94,7 @@ bool readSwitches(std::string_view arguments, Switches* switches, std::string* p
       std::string_view folder = rest.substr(3);
       while (!folder.empty() && isBlank(folder.back())) folder.remove_suffix(1);
       // One trailing '\' goes, but a drive root's.
-      if (folder.size() > 3 && endsWithSeparator(folder)) folder.remove_suffix(1);
+      if (folder.size() > 3 && port::endsWithSeparator(folder)) folder.remove_suffix(1);
       bool last = true;
       for (char c : after) last = last && isBlank(c);
       if (!last || !isUsableFolder(folder)) {

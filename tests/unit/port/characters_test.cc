@@ -33,4 +33,19 @@ TEST(Characters, ALeadByteTakesTheNextByteAlongExceptAtTheEnd) {
   }
 }
 
+TEST(Characters, ATextEndsWithASeparatorOnlyWhenItsLastCharacterIsOne) {
+  const struct {
+    std::string text;
+    bool ends;
+  } cases[] = {
+      {"C:\\", true},
+      {"C:\\a", false},
+      {"", false},
+      {"\x95\\", false},  // a trail byte 0x5C: its character is no separator
+      {"\x95\\\\", true},
+      {"a\x81", false},  // a lead byte alone at the end
+  };
+  for (const auto& c : cases) EXPECT_EQ(port::endsWithSeparator(c.text), c.ends) << c.text;
+}
+
 }  // namespace
