@@ -4,6 +4,7 @@
 #include "app/flow/control_properties.h"
 #include "app/flow/messages.h"
 #include "app/languages/chosen_language.h"
+#include "port/characters.h"
 #include "segment/constants_segment.h"
 
 namespace app::flow {
@@ -28,7 +29,7 @@ int removeProduct(platform::Platform& platform, bool silent) {
 
 void onRemovalCreated(platform::Platform& platform) {
   std::string shown = removalFolder();
-  if (shown.size() > 3 && shown.back() == '\\') shown.pop_back();
+  if (shown.size() > 3 && port::endsWithSeparator(shown)) shown.pop_back();
   setInstallDirectory(platform, shown);
   const std::string question = std::string(languages::words().removeQuestionText) +
                                segment::setupConstants().shortcutDescription + languages::words().removeQuestionEndText;

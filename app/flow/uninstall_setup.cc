@@ -6,6 +6,7 @@
 #include "app/flow/messages.h"
 #include "app/flow/run_settings.h"
 #include "app/flow/version_order.h"
+#include "port/characters.h"
 #include "segment/constants_segment.h"
 
 namespace app::flow {
@@ -19,7 +20,7 @@ std::string productId() { return setupOptions().id.empty() ? productName() : set
 bool perUser() { return setupOptions().scope == segment::InstallScope::kUser; }
 
 std::string withSeparator(std::string folder) {
-  if (folder.empty() || folder.back() != '\\') folder += '\\';
+  if (!port::endsWithSeparator(folder)) folder += '\\';
   return folder;
 }
 
@@ -43,7 +44,7 @@ std::optional<std::string> installedFolder(platform::Platform& platform) {
   const std::optional<platform::InstalledProduct> product = installed(platform);
   if (!product || product->folder.empty()) return std::nullopt;
   std::string folder = product->folder;
-  if (folder.size() > 3 && folder.back() == '\\') folder.pop_back();  // as the dialog gives a folder
+  if (folder.size() > 3 && port::endsWithSeparator(folder)) folder.pop_back();  // as the dialog gives a folder
   if (!platform.pathExists(folder.c_str())) return std::nullopt;
   return folder;
 }

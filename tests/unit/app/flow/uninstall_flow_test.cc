@@ -99,6 +99,8 @@ TEST_F(WithUninstaller, AChosenFolderHoldingOtherFilesGetsTheProductsName) {
       {"E:\\Empty", false, std::nullopt, "E:\\Empty"},
       {"E:\\Old", true, std::string("Works.Brisolan"), "E:\\Old"},  // this product's install: an upgrade
       {"E:\\Other", true, std::string("Works.Other"), "E:\\Other\\Brisolan"},
+      // The last character's trail byte is 0x5C: it is no separator of its own.
+      {"E:\\\x95\\", true, std::nullopt, "E:\\\x95\\\\Brisolan"},
   };
   for (const Case& c : cases) {
     FakePlatform machine;
