@@ -2,6 +2,7 @@
 #include "platform/removal.h"
 
 #include "platform/undo_journal.h"
+#include "port/characters.h"
 #include "port/links_on_path.h"
 #include "port/port.h"
 
@@ -13,7 +14,7 @@ namespace {
 bool isShortcutName(const std::string& path) {
   if (path.size() < 4) return false;
   std::string end = path.substr(path.size() - 4);
-  for (char& c : end) c = (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+  for (char& c : end) c = port::asciiLower(c);
   return end == ".lnk";
 }
 

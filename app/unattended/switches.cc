@@ -11,13 +11,11 @@ namespace {
 
 bool isBlank(char c) { return c == ' ' || c == '\t'; }
 
-char upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
-
 // True when `text` begins with `prefix`, letters of either case.
 bool startsWith(std::string_view text, std::string_view prefix) {
   if (text.size() < prefix.size()) return false;
   for (std::size_t i = 0; i < prefix.size(); ++i) {
-    if (upper(text[i]) != prefix[i]) return false;
+    if (port::asciiUpper(text[i]) != prefix[i]) return false;
   }
   return true;
 }
@@ -26,8 +24,8 @@ bool startsWith(std::string_view text, std::string_view prefix) {
 // characters Windows can keep in a path, read by characters so a trail byte
 // is never taken for one of them.
 bool isUsableFolder(std::string_view path) {
-  const bool drive = path.size() >= 3 && upper(path[0]) >= 'A' && upper(path[0]) <= 'Z' &&
-                     path[1] == ':' && path[2] == '\\';
+  const char letter = path.empty() ? '\0' : port::asciiUpper(path[0]);
+  const bool drive = path.size() >= 3 && letter >= 'A' && letter <= 'Z' && path[1] == ':' && path[2] == '\\';
   const bool share = path.size() >= 5 && path[0] == '\\' && path[1] == '\\' && path[2] != '\\';
   if (!drive && !share) return false;
   for (std::size_t i = drive ? 3 : 2; i < path.size(); ++i) {
@@ -119,7 +117,7 @@ bool readSwitches(std::string_view arguments, Switches* switches, std::string* p
       continue;
     }
     const std::string word = quoted ? std::string(rest) : wordAt(rest);
-    const std::string name = word.size() == 2 ? std::string{word[0], upper(word[1])} : word;
+    const std::string name = word.size() == 2 ? std::string{word[0], port::asciiUpper(word[1])} : word;
     bool* flag = name == "/S" ? &switches->silent : name == "/?" ? &switches->usage : nullptr;
     if (flag == nullptr || *flag) {
       *problem = quoted ? std::string(arguments.substr(i, taken)) : word;
