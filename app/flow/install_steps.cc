@@ -9,7 +9,6 @@
 #include "app/flow/uninstall_setup.h"
 #include "app/languages/chosen_language.h"
 #include "app/setup_window.h"
-#include "app/languages/chosen_language.h"
 #include "port/links_on_path.h"
 #include "port/undo_folder.h"
 #include "segment/constants_segment.h"
