@@ -18,7 +18,7 @@ namespace platform {
 std::string InstallTransaction::undoFolder() const { return base_ + port::kUndoFolderName; }
 
 std::string InstallTransaction::asideCopy(std::size_t index) const {
-  return undoFolder() + "\\" + std::to_string(index + 1);
+  return asideCopyPath(undoFolder(), index);
 }
 
 // Deletes the lists and removes the folder.

@@ -34,6 +34,10 @@ bool readUndoJournal(const std::string& file, UndoJournal* journal, std::uint32_
   return true;
 }
 
+std::string asideCopyPath(const std::string& folder, std::size_t index) {
+  return folder + "\\" + std::to_string(index + 1);
+}
+
 bool deleteAnyFile(const std::string& path) {
   port::Port& os = port::current();
   os.setAttributes(path.c_str(), port::kAttrNormal);

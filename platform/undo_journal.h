@@ -37,6 +37,10 @@ bool writeUndoJournal(const std::string& file, const UndoJournal& journal, std::
 // cannot be opened or read.
 bool readUndoJournal(const std::string& file, UndoJournal* journal, std::uint32_t* error);
 
+// The aside copy of the moved-aside file at `index` (from 0) of the undo
+// folder `folder`: its file "index + 1" there.
+std::string asideCopyPath(const std::string& folder, std::size_t index);
+
 // Deletes a file, read-only or not (an aside copy keeps its attributes).
 bool deleteAnyFile(const std::string& path);
 

@@ -27,10 +27,6 @@ InstallBegin failed(BeginFailure failure, const std::string& path, bool withErro
 
 bool isLinkNow(const char* path) { return port::current().isLink(path); }
 
-std::string asideCopy(const std::string& folder, std::size_t index) {
-  return folder + "\\" + std::to_string(index + 1);
-}
-
 // ---- The check of the whole folder ---------------------------------------------------
 
 // A journal or a done list found in the folder.
@@ -62,7 +58,7 @@ class FolderCheck {
         }
       }
       for (std::size_t index = 0; index < list.names.replaced.size(); ++index) {
-        const std::string copy = asideCopy(folder_, index);
+        const std::string copy = asideCopyPath(folder_, index);
         if (!os_.pathExists(copy.c_str())) continue;
         if (os_.isLink(copy.c_str())) return failed(BeginFailure::kLinkInTheWay, copy, false);
         if (os_.pathExists((copy + "\\").c_str())) return untrusted();  // a folder
@@ -135,7 +131,7 @@ InstallBegin putBackJournal(const std::string& base, const std::string& folder,
     if (!clearFile(base + name)) return failed(BeginFailure::kLeftoverNotCleared, base + name);
   }
   for (std::size_t index = 0; index < names.replaced.size(); ++index) {
-    const std::string copy = asideCopy(folder, index);
+    const std::string copy = asideCopyPath(folder, index);
     if (!os.pathExists(copy.c_str())) continue;
     const std::string target = base + names.replaced[index];
     if (!clearFile(target) || !os.moveFile(copy.c_str(), target.c_str())) {
@@ -172,7 +168,7 @@ InstallBegin putBackLeftovers(const std::string& base) {
   for (const FoundList& list : lists) {
     if (list.isDone) {
       for (std::size_t index = 0; index < list.names.replaced.size(); ++index) {
-        const std::string copy = asideCopy(folder, index);
+        const std::string copy = asideCopyPath(folder, index);
         if (os.pathExists(copy.c_str()) && !deleteAnyFile(copy)) {
           return failed(BeginFailure::kLeftoverNotCleared, copy);
         }
