@@ -72,7 +72,7 @@ void onInstallClicked(platform::Platform& platform) {
     return;
   }
   if (programFile == platform::ProgramFileCheck::kDamaged) {
-    logLine(runSettings().log, std::string("failed:\n") + languages::words().damagedSetupText);
+    logFailure(languages::words().damagedSetupText);
     giveUp(platform, languages::words().damagedSetupText);  // nothing written
     return;
   }

@@ -32,14 +32,7 @@ std::optional<std::string> roomProblem(platform::Platform& platform, const std::
 }
 
 InstallResult failed(InstallEnd end, const std::string& message) {
-  // The log keeps the message but its last line, which asks for another
-  // folder in the window.
-  std::string logged = message;
-  const std::string hint = languages::words().chooseAnotherText;
-  if (logged.size() >= hint.size() && logged.compare(logged.size() - hint.size(), hint.size(), hint) == 0) {
-    logged.resize(logged.size() - hint.size());
-  }
-  logLine(runSettings().log, "failed:\n" + logged);
+  logFailure(message);
   return {end, message};
 }
 
@@ -50,6 +43,15 @@ InstallResult stopped(platform::Platform& platform) {
 }
 
 }  // namespace
+
+void logFailure(const std::string& message) {
+  std::string logged = message;
+  const std::string hint = languages::words().chooseAnotherText;
+  if (logged.size() >= hint.size() && logged.compare(logged.size() - hint.size(), hint.size(), hint) == 0) {
+    logged.resize(logged.size() - hint.size());
+  }
+  logLine(runSettings().log, "failed:\n" + logged);
+}
 
 std::optional<std::string> linkProblem(platform::Platform& platform, const std::string& directory,
                                        const std::string& alsoFile) {

@@ -44,6 +44,11 @@ enum class InstallAsking { kMayAsk, kSilent };
 InstallResult installInto(platform::Platform& platform, const std::string& directory,
                           InstallAsking asking);
 
+// Writes "failed:" and `message` to the run's log (when there is one),
+// without the message's last line when it asks for another folder, which
+// only the window offers.
+void logFailure(const std::string& message);
+
 // A message when `directory` or a folder on its way (its drive's root aside)
 // is a link: this setup may run elevated, and a junction or symbolic link
 // that anybody may plant in a new folder would have it write, and later

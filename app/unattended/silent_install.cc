@@ -13,8 +13,8 @@
 namespace app::unattended {
 namespace {
 
-std::int32_t failed(flow::InstallLog* log, std::int32_t exitCode, const std::string& message) {
-  flow::logLine(log, "failed:\n" + message);
+std::int32_t failed(std::int32_t exitCode, const std::string& message) {
+  flow::logFailure(message);
   return exitCode;
 }
 
@@ -25,16 +25,16 @@ std::int32_t runSilentInstall(platform::Platform& platform) {
   flow::InstallLog* log = settings.log;
   // The program's own file first: a damaged setup writes nothing at all.
   if (platform.checkProgramFile() == platform::ProgramFileCheck::kDamaged) {
-    return failed(log, flow::kExitDamaged, languages::words().damagedSetupText);
+    return failed(flow::kExitDamaged, languages::words().damagedSetupText);
   }
   std::string directory = settings.directory;
   if (directory.empty()) {
     directory = flow::makeDefaultDirectory(platform);
   } else if (std::optional<std::string> link = flow::makeDirectoryTree(platform, directory)) {
-    return failed(log, flow::kExitFailed, *link);
+    return failed(flow::kExitFailed, *link);
   }
   flow::logLine(log, "install folder: " + directory);
-  if (directory.empty()) return failed(log, flow::kExitFailed, languages::words().noDirectoryText);
+  if (directory.empty()) return failed(flow::kExitFailed, languages::words().noDirectoryText);
 
   const flow::InstallResult result = flow::installInto(platform, directory, flow::InstallAsking::kSilent);
   switch (result.end) {

@@ -207,6 +207,14 @@ TEST(SilentInstallWithFakePlatform, WithAnUninstallerItWritesItsPartsAndNeverAsk
   }
 }
 
+// The log file "setup.log" of `scratch` as written.
+std::string logText(const testing_support::ScratchDir& scratch) {
+  std::ifstream in(scratch.nativeChild("setup.log"), std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
 TEST(SilentInstallWithFakePlatform, TheLogNamesTheFolderAndTheFailuresReasonInUtf8) {
   testing_support::ScratchDir scratch;
   ASSERT_TRUE(scratch.ok());
@@ -220,10 +228,7 @@ TEST(SilentInstallWithFakePlatform, TheLogNamesTheFolderAndTheFailuresReasonInUt
     machine.script.write = {false, true, "The disk is full."};
     EXPECT_EQ(unattended::runSilentInstall(machine), flow::kExitFailed);
   }
-  std::ifstream in(scratch.nativeChild("setup.log"), std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  const std::string written = text.str();
+  const std::string written = logText(scratch);
   EXPECT_NE(written.find("install folder: C:\\Some Folder\\Sub\r\n"), std::string::npos) << written;
   EXPECT_NE(written.find("The disk is full."), std::string::npos) << written;
   EXPECT_NE(written.find(flow::utf8FromCodePage936(languages::words().writeFailedText)), std::string::npos)
@@ -233,6 +238,25 @@ TEST(SilentInstallWithFakePlatform, TheLogNamesTheFolderAndTheFailuresReasonInUt
       << "no window to choose another folder in";
   EXPECT_EQ(flow::utf8FromCodePage936("\xB0\xB2\xD7\xB0"), "\xE5\xAE\x89\xE8\xA3\x85");  // "安装"
   EXPECT_EQ(flow::utf8FromCodePage936("a\x81"), "a\\x81") << "a lead byte alone";
+}
+
+TEST(SilentInstallWithFakePlatform, ALinkOnTheNamedFoldersWayIsLoggedWithoutTheWindowsHint) {
+  testing_support::ScratchDir scratch;
+  ASSERT_TRUE(scratch.ok());
+  {
+    flow::InstallLog log(scratch.child("setup.log"));
+    ASSERT_TRUE(log.opened());
+    Settings settings(unattended("C:\\Some Folder\\Sub", segment::InstallScope::kMachine, &log));
+    FakePlatform machine;
+    machine.addDrive("C:");
+    machine.addLink("C:\\Some Folder");
+    EXPECT_EQ(unattended::runSilentInstall(machine), flow::kExitFailed);
+  }
+  const std::string written = logText(scratch);
+  EXPECT_NE(written.find(flow::utf8FromCodePage936(languages::words().linkText)), std::string::npos)
+      << written;
+  EXPECT_EQ(written.find(flow::utf8FromCodePage936(languages::words().chooseAnotherText)), std::string::npos)
+      << "no window to choose another folder in";
 }
 
 }  // namespace
