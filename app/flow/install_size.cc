@@ -5,16 +5,10 @@
 #include <cstring>
 
 #include "port/port.h"
+#include "port/undo_folder.h"
 #include "unzip/archive.h"
 
 namespace app::flow {
-namespace {
-
-// The undo list's path of the archive file, when the install replaces one:
-// "Setup.zip" with its NUL (the list: platform/undo_journal.h).
-inline constexpr std::uint64_t kArchiveFileInUndoList = sizeof "Setup.zip";
-
-}  // namespace
 
 std::uint64_t bytesNeededToInstall(const segment::ByteBlockView& archive) {
   std::uint64_t needed = onDisk(static_cast<std::uint64_t>(archive.count));
@@ -23,7 +17,7 @@ std::uint64_t bytesNeededToInstall(const segment::ByteBlockView& archive) {
   if (handle == nullptr) return needed;
   // The undo folder and its journal: the archive file's name and every
   // entry's, each with its NUL, and the two empty names that end its parts.
-  std::uint64_t listBytes = kArchiveFileInUndoList + 2;
+  std::uint64_t listBytes = sizeof port::kArchiveFileName + 2;
   unzip::ArchiveEntry entry{};
   for (std::int32_t index = 0;
        unzip::archiveGetEntry(handle, index, &entry) == unzip::ARC_OK; ++index) {
