@@ -10,6 +10,9 @@ namespace {
 
 inline constexpr REGSAM kView = KEY_WOW64_32KEY;
 
+// The key of every program's entry, below the root.
+inline constexpr char kUninstallKeys[] = "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\";
+
 HKEY rootOf(bool perUser) { return perUser ? HKEY_CURRENT_USER : HKEY_LOCAL_MACHINE; }
 
 using Key = Owned<RegistryKey>;
@@ -42,13 +45,10 @@ LSTATUS setNumber(HKEY key, const wchar_t* name, std::uint32_t number) {
 
 }  // namespace
 
-std::wstring uninstallKeyPath(const std::string& id) {
-  return L"Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\" + wideText(id);
-}
+std::wstring uninstallKeyPath(const std::string& id) { return wideText(kUninstallKeys + id); }
 
 std::string uninstallKeyName(const std::string& id, bool perUser) {
-  return std::string(perUser ? "HKEY_CURRENT_USER" : "HKEY_LOCAL_MACHINE") +
-         "\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\" + id;
+  return std::string(perUser ? "HKEY_CURRENT_USER\\" : "HKEY_LOCAL_MACHINE\\") + kUninstallKeys + id;
 }
 
 std::optional<InstalledProduct> readUninstallEntry(const std::string& id, bool perUser) {
