@@ -21,8 +21,4 @@ bool loadImageConstants();
 // before they are loaded, it stops the program (std::abort).
 const PayloadSection& imagePayload();
 
-// The options record the payload section carries, once loadImageConstants
-// has found it; the defaults when it carries none.
-const SetupOptions& imageSetupOptions();
-
 }  // namespace segment

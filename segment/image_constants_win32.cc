@@ -45,6 +45,4 @@ const PayloadSection& imagePayload() {
   return loaded;
 }
 
-const SetupOptions& imageSetupOptions() { return loaded.options; }
-
 }  // namespace segment
