@@ -13,6 +13,7 @@
 #include "maker/package_manifest/sha256.h"
 #include "maker/package_manifest/winget_manifest.h"
 #include "maker/text/code_page_936.h"
+#include "maker/text/utf8.h"
 #include "tools/setupkit/commands.h"
 #include "tools/setupkit/product_input.h"
 #include "tools/setupkit/setup_program_file.h"
@@ -54,16 +55,7 @@ std::string utf8Name(const std::string& name) {
   std::size_t at = 0;
   std::uint32_t point = 0;
   while (at < name.size() && maker::nextCodePage936Character(name, &at, &point)) {
-    if (point < 0x80) {
-      out.push_back(static_cast<char>(point));
-    } else if (point < 0x800) {
-      out.push_back(static_cast<char>(0xC0 | (point >> 6)));
-      out.push_back(static_cast<char>(0x80 | (point & 0x3F)));
-    } else {
-      out.push_back(static_cast<char>(0xE0 | (point >> 12)));
-      out.push_back(static_cast<char>(0x80 | ((point >> 6) & 0x3F)));
-      out.push_back(static_cast<char>(0x80 | (point & 0x3F)));
-    }
+    maker::appendUtf8(point, &out);
   }
   return out;
 }
