@@ -3,6 +3,7 @@
 
 #include <cstdint>
 
+#include "maker/program_image/version_block.h"
 #include "maker/text/code_page_936.h"
 #include "port/little_endian.h"
 #include "segment/language_set.h"
@@ -74,9 +75,7 @@ std::string payloadRecords(const ProductFile& product) {
     options.uninstall = true;
     options.id = product.id;
     options.aboutUrl = product.aboutUrl;
-    const auto& v = product.version;
-    options.version = std::to_string(v[0]) + "." + std::to_string(v[1]) + "." + std::to_string(v[2]) + "." +
-                      std::to_string(v[3]);
+    options.version = versionText(product.version);
     // The product file's reading refused a company code page 936 cannot write.
     utf8ToCodePage936(product.company, &options.publisher);
   }

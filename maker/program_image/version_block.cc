@@ -71,12 +71,12 @@ std::u16string tableKey(std::uint16_t language) {
   return key + u"04B0";
 }
 
+}  // namespace
+
 std::string versionText(const std::array<std::uint16_t, 4>& v) {
   return std::to_string(v[0]) + "." + std::to_string(v[1]) + "." + std::to_string(v[2]) + "." +
          std::to_string(v[3]);
 }
-
-}  // namespace
 
 bool buildVersionBlock(const VersionStrings& strings, std::string* block, std::string* reason) {
   const std::array<std::uint16_t, 4>& v = strings.version;

@@ -21,6 +21,9 @@ struct VersionStrings {
   std::uint16_t language = kVersionLanguage;  // the string table's and the translation's
 };
 
+// "a.b.c.d", as FileVersion and ProductVersion give it.
+std::string versionText(const std::array<std::uint16_t, 4>& version);
+
 // The block's bytes. False, with *reason, when a text is not valid UTF-8 or
 // the block would be 64 KiB or more.
 bool buildVersionBlock(const VersionStrings& strings, std::string* block, std::string* reason);

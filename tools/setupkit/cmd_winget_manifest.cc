@@ -12,6 +12,7 @@
 #include "maker/files/file_bytes.h"
 #include "maker/package_manifest/sha256.h"
 #include "maker/package_manifest/winget_manifest.h"
+#include "maker/program_image/version_block.h"
 #include "maker/text/code_page_936.h"
 #include "maker/text/utf8.h"
 #include "tools/setupkit/commands.h"
@@ -96,11 +97,9 @@ int runWingetManifest(int argc, char** argv) {
     return refuse("company and name give no identifier; name one with --identifier "
                   "Publisher.Package");
   }
-  const auto& v = product.version;
   const maker::WingetFacts facts{
       .identifier = *identifier,
-      .version = std::to_string(v[0]) + "." + std::to_string(v[1]) + "." +
-                 std::to_string(v[2]) + "." + std::to_string(v[3]),
+      .version = maker::versionText(product.version),
       .publisher = product.company,
       .packageName = product.productName,
       .shortDescription = product.description,

@@ -13,6 +13,7 @@
 #include "maker/archive/archive_file.h"
 #include "maker/files/file_bytes.h"
 #include "maker/program_image/resource_section.h"
+#include "maker/program_image/version_block.h"
 #include "port/little_endian.h"
 #include "segment/constants_segment.h"
 #include "segment/payload_records.h"
@@ -37,8 +38,8 @@ std::string versionOf(const std::string& block) {
     if (port::le32At(bytes) != kFixedFileInfoSignature) continue;
     const std::uint32_t high = port::le32At(bytes + 8);
     const std::uint32_t low = port::le32At(bytes + 12);
-    return std::to_string(high >> 16) + "." + std::to_string(high & 0xFFFF) + "." +
-           std::to_string(low >> 16) + "." + std::to_string(low & 0xFFFF);
+    return maker::versionText({static_cast<std::uint16_t>(high >> 16), static_cast<std::uint16_t>(high),
+                               static_cast<std::uint16_t>(low >> 16), static_cast<std::uint16_t>(low)});
   }
   return "";
 }
