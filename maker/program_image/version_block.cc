@@ -13,7 +13,6 @@
 namespace maker {
 namespace {
 
-inline constexpr std::uint32_t kFixedSignature = 0xFEEF04BD;
 inline constexpr std::uint32_t kFixedStructVersion = 0x00010000;
 inline constexpr std::uint32_t kOsWindows32 = 4;  // VOS__WINDOWS32
 inline constexpr std::uint32_t kFileTypeApp = 1;  // VFT_APP
@@ -82,7 +81,7 @@ bool buildVersionBlock(const VersionStrings& strings, std::string* block, std::s
   const std::array<std::uint16_t, 4>& v = strings.version;
   std::string fixed;
   for (std::uint32_t word :
-       {kFixedSignature, kFixedStructVersion, (std::uint32_t{v[0]} << 16) | v[1],
+       {kFixedFileInfoSignature, kFixedStructVersion, (std::uint32_t{v[0]} << 16) | v[1],
         (std::uint32_t{v[2]} << 16) | v[3], (std::uint32_t{v[0]} << 16) | v[1],
         (std::uint32_t{v[2]} << 16) | v[3], 0u /* flags mask */, 0u /* flags */, kOsWindows32,
         kFileTypeApp, 0u /* subtype */, 0u, 0u /* date */}) {

@@ -14,6 +14,7 @@
 namespace maker {
 
 inline constexpr std::uint16_t kVersionLanguage = 0x0804;  // Chinese (Simplified, PRC)
+inline constexpr std::uint32_t kFixedFileInfoSignature = 0xFEEF04BD;  // VS_FIXEDFILEINFO's first field
 
 struct VersionStrings {
   std::array<std::uint16_t, 4> version;  // a.b.c.d

@@ -22,7 +22,6 @@ namespace setupkit {
 namespace {
 
 constexpr std::uint32_t kHeadBytes = 64 * 1024;  // the PE headers, or the segment's texts, lie in these
-constexpr std::uint32_t kFixedFileInfoSignature = 0xFEEF04BD;  // VS_FIXEDFILEINFO's first field
 
 bool readAt(maker::ArchiveFile& file, std::uint64_t at, std::uint64_t count,
             std::vector<std::uint8_t>* bytes) {
@@ -35,7 +34,7 @@ bool readAt(maker::ArchiveFile& file, std::uint64_t at, std::uint64_t count,
 std::string versionOf(const std::string& block) {
   for (std::size_t at = 0; at + 16 <= block.size(); at += 4) {
     const auto* bytes = reinterpret_cast<const std::uint8_t*>(block.data()) + at;
-    if (port::le32At(bytes) != kFixedFileInfoSignature) continue;
+    if (port::le32At(bytes) != maker::kFixedFileInfoSignature) continue;
     const std::uint32_t high = port::le32At(bytes + 8);
     const std::uint32_t low = port::le32At(bytes + 12);
     return maker::versionText({static_cast<std::uint16_t>(high >> 16), static_cast<std::uint16_t>(high),
