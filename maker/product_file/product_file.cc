@@ -608,12 +608,17 @@ bool parseOver(const std::string& text, const std::string& path, const fs::path&
 }  // namespace
 
 ProductFile defaultProductFile() {
-  ProductFile product;
-  std::string error;
-  // The template is ours and always reads; a failure here is a fault of the build.
-  if (!parseOver(kProductTemplate, "product-template", ".", &product, &error)) std::abort();
-  product.programPlace.clear();  // the default program: no maker's file names it
-  return product;
+  // Parsed once: every product file is read over it, and textsByLanguage
+  // compares a prompt with its.
+  static const ProductFile kDefault = [] {
+    ProductFile product;
+    std::string error;
+    // The template is ours and always reads; a failure here is a fault of the build.
+    if (!parseOver(kProductTemplate, "product-template", ".", &product, &error)) std::abort();
+    product.programPlace.clear();  // the default program: no maker's file names it
+    return product;
+  }();
+  return kDefault;
 }
 
 bool parseProductFile(const std::string& text, const std::string& path, const fs::path& folder,
