@@ -11,7 +11,7 @@
 #include "image/payload_section.h"
 #include "image/pe_image.h"
 #include "maker/archive/archive_file.h"
-#include "maker/files/file_bytes.h"
+#include "maker/files/output_file.h"
 #include "maker/program_image/resource_section.h"
 #include "maker/program_image/version_block.h"
 #include "port/little_endian.h"
@@ -149,33 +149,19 @@ bool writeCarriedArchive(const std::string& path, const SetupProgramFile& setup,
                          const std::string& target, std::string* error) {
   maker::ArchiveFile file;
   if (!file.open(path, error)) return false;
-  port::Port& os = port::current();
-  const port::FileHandle out = os.createForWrite(target.c_str(), port::kAttrNormal);
-  if (out == port::kInvalidHandle) {
-    *error = maker::portErrorText("cannot create", target);
-    return false;
-  }
+  maker::OutputFile out(target.c_str(), error);
+  if (!out.create()) return false;
   std::vector<std::uint8_t> piece;
-  bool written = true;
-  for (std::uint32_t done = 0; written && done < setup.archiveSize;) {
+  for (std::uint32_t done = 0; done < setup.archiveSize;) {
     const std::uint32_t count = std::min<std::uint32_t>(setup.archiveSize - done, 1u << 20);
     if (!readAt(file, std::uint64_t{setup.archiveAt} + done, count, &piece)) {
       *error = file.error();
-      written = false;
-      break;
+      return false;
     }
-    std::uint32_t wrote = 0;
-    if (!os.write(out, piece.data(), count, &wrote) || wrote != count) {
-      *error = maker::portErrorText("cannot write", target);
-      written = false;
-    }
+    if (!out.write(reinterpret_cast<const char*>(piece.data()), count)) return false;
     done += count;
   }
-  if (!os.close(out) && written) {
-    *error = maker::portErrorText("cannot write", target);
-    written = false;
-  }
-  return written;
+  return out.close();
 }
 
 }  // namespace setupkit
