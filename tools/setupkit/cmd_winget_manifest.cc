@@ -83,7 +83,6 @@ int runWingetManifest(int argc, char** argv) {
   if (!readSetupProgram(words.setup, &setup, &error)) {
     return refuse(std::string(words.setup) + ": " + error);
   }
-  if (!maker::sha256OfFile(words.setup, &sha256, &error)) return refuse(error);
   if (!setup.options.unattended) {
     return refuse(std::string(words.setup) +
                   ": made without unattended = true, so it takes no /S; build it from a product "
@@ -97,6 +96,7 @@ int runWingetManifest(int argc, char** argv) {
     return refuse("company and name give no identifier; name one with --identifier "
                   "Publisher.Package");
   }
+  if (!maker::sha256OfFile(words.setup, &sha256, &error)) return refuse(error);
   const maker::WingetFacts facts{
       .identifier = *identifier,
       .version = maker::versionText(product.version),
