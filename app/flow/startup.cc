@@ -9,6 +9,7 @@
 #include "app/flow/install_steps.h"
 #include "app/flow/run_settings.h"
 #include "app/flow/uninstall_setup.h"
+#include "port/characters.h"
 #include "port/links_on_path.h"
 #include "port/own_program_file.h"
 #include "port/port.h"
@@ -61,17 +62,20 @@ std::string makeDefaultDirectory(platform::Platform& platform) {
 std::optional<std::string> makeDirectoryTree(platform::Platform& platform,
                                              const std::string& directory) {
   if (std::optional<std::string> link = linkProblem(platform, directory)) return link;
-  const std::size_t root = port::rootLength(directory);
-  for (std::size_t i = root; i <= directory.size(); ++i) {
-    if (i < directory.size() && port::isLeadByte(static_cast<std::uint8_t>(directory[i]))) {
-      ++i;
-      continue;
-    }
-    if (i < directory.size() && directory[i] != '\\') continue;
-    if (i <= root || directory[i - 1] == '\\') continue;
-    const std::string folder = directory.substr(0, i);
+  const auto make = [&](const std::string& folder) {
     if (!platform.pathExists(folder.c_str())) platform.createDirectory(folder.c_str());
+  };
+  // The path up to each '\' that follows a name, read by characters (a trail
+  // byte 0x5C is none), then the whole path unless it ends with one.
+  const std::size_t root = port::rootLength(directory);
+  bool afterName = false;
+  for (std::size_t at = root; at < directory.size();
+       at += port::characterLength(directory.data(), at, directory.size())) {
+    const bool separator = port::singleByteAt(directory.data(), at, directory.size()) == '\\';
+    if (separator && afterName) make(directory.substr(0, at));
+    afterName = !separator;
   }
+  if (afterName) make(directory);
   return std::nullopt;
 }
 

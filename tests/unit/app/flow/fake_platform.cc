@@ -3,15 +3,18 @@
 #include <gtest/gtest.h>
 
 #include "app/setup_window.h"
+#include "port/own_program_file.h"
 #include "segment/constants_segment.h"
 
 namespace app::testing {
 namespace {
 
-// "D:\a\b" -> "D:\a"; "D:\a" -> "D:"; a drive root has no parent here.
+// "D:\a\b" -> "D:\a"; "D:\a" -> "D:"; a drive root has no parent here. Cut
+// by characters: a trail byte 0x5C is no separator.
 std::string parentOf(const std::string& path) {
-  std::size_t cut = path.rfind('\\');
-  return cut == std::string::npos ? std::string() : path.substr(0, cut);
+  std::string folder = port::folderOfPath(path);
+  if (!folder.empty()) folder.pop_back();  // the separator
+  return folder;
 }
 
 }  // namespace

@@ -123,6 +123,16 @@ TEST(SilentInstallWithFakePlatform, TheNamedFolderIsMadeFromItsRootUnlessALinkIs
     EXPECT_FALSE(anyStartsWith(machine.log(), "createDirectory D:")) << "no default made";
   }
   {
+    // A folder whose name ends with a character of trail byte 0x5C: no separator.
+    const std::string parent = "C:\\\x95\\";
+    Settings settings(unattended(parent + "\\Sub"));
+    FakePlatform machine;
+    machine.addDrive("C:");
+    EXPECT_EQ(unattended::runSilentInstall(machine), flow::kExitInstalled);
+    EXPECT_TRUE(machine.exists(parent));
+    EXPECT_TRUE(machine.exists(parent + "\\Sub"));
+  }
+  {
     Settings settings(unattended(named));
     FakePlatform machine;
     machine.addDrive("C:");
