@@ -384,6 +384,8 @@ TEST_F(ExtractArchiveTest, RefusedNamesWriteNothingAtAll) {
     EXPECT_EQ(report.entryName, refused);
     EXPECT_EQ(report.path, earlier);
     EXPECT_EQ(fresh.tree(), (std::vector<std::string>{"dest/", "in.zip"}));
+    EXPECT_FALSE(port::current().pathExists("\\x.dll"));  // the drive root
+    EXPECT_FALSE(port::current().pathExists("C:x.dll"));   // drive C:'s current folder
   }
   // Only at the root: deeper down Setup.zip is an ordinary name.
   for (const char* kept : {"a/Setup.zip", "Setup.zip2", "Setup.zi"}) {
@@ -397,8 +399,7 @@ TEST_F(ExtractArchiveTest, RefusedNamesWriteNothingAtAll) {
     EXPECT_EQ(zip_component::extractArchive(watcher, kSetupZipComponent, fresh.path("in.zip").c_str(),
                                             fresh.path("dest").c_str()),
               1);
-    EXPECT_FALSE(port::current().pathExists("\\x.dll"));  // the drive root
-    EXPECT_FALSE(port::current().pathExists("C:x.dll"));   // drive C:'s current folder
+    EXPECT_EQ(fresh.read(std::string("dest/") + kept), "kept");
   }
 }
 
