@@ -16,6 +16,7 @@
 #include "app/setup_window.h"
 #include "app/languages/chosen_language.h"
 #include "fake_platform.h"
+#include "flow_test_support.h"
 #include "platform/kinds.h"
 #include "segment/constants_segment.h"
 #include "support/zip_forge.h"
@@ -23,19 +24,12 @@
 namespace app {
 namespace {
 
+using testing::chooseDirectory;
 using testing::FakePlatform;
+using testing::shown;
 using Log = std::vector<std::string>;
 
 constexpr std::int32_t kCaption = platform::label_property::kCaption;
-
-void chooseDirectory(FakePlatform& machine, const std::string& directory) {
-  machine.window().set(kPathLabel, kCaption, platform::Value::ofText(directory));
-  machine.addPath(directory);
-}
-
-bool shown(FakePlatform& machine, std::uint32_t control) {
-  return machine.window().get(control, platform::kVisible)->asInteger() != 0;
-}
 
 std::int32_t barWidth(FakePlatform& machine) {
   return machine.window().get(kProgressBar, platform::kWidth)->asInteger();
@@ -435,7 +429,7 @@ TEST(InstallHandlerWithFakePlatform, ForAnUnattendedSetupACloseBeforeTheInstallE
   };
   flow::RunSettings unattended;
   unattended.options.unattended = true;
-  flow::setRunSettings(unattended);
+  const testing::ScopedRunSettings settings(unattended);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
     FakePlatform machine;
@@ -449,7 +443,6 @@ TEST(InstallHandlerWithFakePlatform, ForAnUnattendedSetupACloseBeforeTheInstallE
     }
     EXPECT_EQ(machine.exitCode(), c.exitCode);
   }
-  flow::setRunSettings({});
 }
 
 TEST(FinishHandlerWithFakePlatform, ShortcutProgramArchiveAndEndInThatOrder) {

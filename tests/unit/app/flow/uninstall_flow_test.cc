@@ -17,12 +17,17 @@
 #include "app/setup_window.h"
 #include "app/languages/chosen_language.h"
 #include "fake_platform.h"
+#include "flow_test_support.h"
 #include "platform/kinds.h"
 
 namespace app {
 namespace {
 
+using testing::chooseDirectory;
 using testing::FakePlatform;
+using testing::logged;
+using testing::positionOf;
+using testing::shown;
 using Log = std::vector<std::string>;
 
 constexpr std::int32_t kCaption = platform::label_property::kCaption;
@@ -43,17 +48,6 @@ class WithUninstaller : public ::testing::Test {
     flow::useSetupOptions(options);
   }
 };
-
-bool logged(const FakePlatform& machine, const std::string& prefix) {
-  return std::any_of(machine.log().begin(), machine.log().end(),
-                     [&](const std::string& entry) { return entry.rfind(prefix, 0) == 0; });
-}
-
-std::size_t positionOf(const FakePlatform& machine, const std::string& prefix) {
-  const auto found = std::find_if(machine.log().begin(), machine.log().end(),
-                                  [&](const std::string& entry) { return entry.rfind(prefix, 0) == 0; });
-  return static_cast<std::size_t>(found - machine.log().begin());
-}
 
 TEST(VersionOrder, ComparesNumberByNumber) {
   struct Case {
@@ -115,8 +109,7 @@ TEST_F(WithUninstaller, AChosenFolderHoldingOtherFilesGetsTheProductsName) {
 TEST_F(WithUninstaller, AnOlderVersionOverANewerOneAsksBeforeWritingAnything) {
   for (const bool yes : {false, true}) {
     FakePlatform machine;
-    machine.window().set(kPathLabel, kCaption, platform::Value::ofText("D:\\Brisolan"));
-    machine.addPath("D:\\Brisolan");
+    chooseDirectory(machine, "D:\\Brisolan");
     machine.script.installed = platform::InstalledProduct{"D:\\Brisolan\\", "2.0.1"};
     machine.script.answersYes = yes;
     flow::onInstallClicked(machine);
@@ -126,13 +119,11 @@ TEST_F(WithUninstaller, AnOlderVersionOverANewerOneAsksBeforeWritingAnything) {
     EXPECT_NE(question.find(languages::words().olderVersionMiddleText), std::string::npos) << question;
     EXPECT_EQ(logged(machine, "beginInstall"), yes) << "nothing is written after No";
     EXPECT_EQ(logged(machine, "commitInstall"), yes);
-    EXPECT_EQ(machine.window().get(kInstallButton, platform::kVisible)->asInteger() != 0, !yes)
-        << "No: the choose-location screen again";
+    EXPECT_EQ(shown(machine, kInstallButton), !yes) << "No: the choose-location screen again";
   }
   for (const char* same : {"2.0", "1.5"}) {  // a repair, an upgrade: no question
     FakePlatform machine;
-    machine.window().set(kPathLabel, kCaption, platform::Value::ofText("D:\\Brisolan"));
-    machine.addPath("D:\\Brisolan");
+    chooseDirectory(machine, "D:\\Brisolan");
     machine.script.installed = platform::InstalledProduct{"D:\\Brisolan\\", same};
     flow::onInstallClicked(machine);
     EXPECT_FALSE(logged(machine, "askYesNo")) << same;
@@ -142,8 +133,7 @@ TEST_F(WithUninstaller, AnOlderVersionOverANewerOneAsksBeforeWritingAnything) {
 
 TEST_F(WithUninstaller, TheUninstallersPartIsPlannedBeforeTheBeginAndWrittenBeforeTheCommit) {
   FakePlatform machine;
-  machine.window().set(kPathLabel, kCaption, platform::Value::ofText("D:\\Brisolan"));
-  machine.addPath("D:\\Brisolan");
+  chooseDirectory(machine, "D:\\Brisolan");
   flow::onInstallClicked(machine);
   EXPECT_LT(positionOf(machine, "planUninstall"), positionOf(machine, "beginInstall"));
   EXPECT_LT(positionOf(machine, "extractArchive"), positionOf(machine, "writeUninstall"));
@@ -161,8 +151,7 @@ TEST_F(WithUninstaller, TheUninstallersPartIsPlannedBeforeTheBeginAndWrittenBefo
   EXPECT_GT(entry.estimatedSizeKiB, 0u);
 
   FakePlatform failing;
-  failing.window().set(kPathLabel, kCaption, platform::Value::ofText("D:\\Brisolan"));
-  failing.addPath("D:\\Brisolan");
+  chooseDirectory(failing, "D:\\Brisolan");
   failing.script.uninstallWrite = {false, "D:\\Brisolan\\Uninstall.exe", "Access is denied."};
   flow::onInstallClicked(failing);
   EXPECT_FALSE(logged(failing, "commitInstall"));

@@ -15,21 +15,19 @@
 #include "app/flow/run_settings.h"
 #include "app/languages/chosen_language.h"
 #include "flow/fake_platform.h"
+#include "flow/flow_test_support.h"
 #include "support/scratch_dir.h"
 
 namespace app {
 namespace {
 
 using testing::FakePlatform;
+using testing::logged;
+using testing::positionOf;
+using testing::ScopedRunSettings;
 using Log = std::vector<std::string>;
 
 const std::string kPreferred = "D:\\Brisolan";
-
-// Sets the run's settings for one test and puts the defaults back after it.
-struct Settings {
-  explicit Settings(const flow::RunSettings& settings) { flow::setRunSettings(settings); }
-  ~Settings() { flow::setRunSettings({}); }
-};
 
 flow::RunSettings unattended(const std::string& directory = "",
                              segment::InstallScope scope = segment::InstallScope::kMachine,
@@ -41,13 +39,8 @@ bool has(const Log& log, const std::string& entry) {
   return std::find(log.begin(), log.end(), entry) != log.end();
 }
 
-bool anyStartsWith(const Log& log, const std::string& prefix) {
-  return std::any_of(log.begin(), log.end(),
-                     [&](const std::string& entry) { return entry.rfind(prefix, 0) == 0; });
-}
-
 TEST(SilentInstallWithFakePlatform, InstallsIntoTheDefaultFolderWithoutTouchingAWindow) {
-  Settings settings(unattended());
+  ScopedRunSettings settings(unattended());
   FakePlatform machine;
   machine.addDrive("D:");
   machine.addDrive("C:");
@@ -64,7 +57,7 @@ TEST(SilentInstallWithFakePlatform, InstallsIntoTheDefaultFolderWithoutTouchingA
   EXPECT_EQ(Log(log.end() - static_cast<std::ptrdiff_t>(tail.size()), log.end()), tail);
   for (const char* never : {"show ", "hide ", "width ", "set ", "showMessage", "runProgram",
                             "delay", "endProgram", "browseForFolder"}) {
-    EXPECT_FALSE(anyStartsWith(log, never)) << never;
+    EXPECT_FALSE(logged(log, never)) << never;
   }
   EXPECT_TRUE(has(log, "commitInstall"));
 }
@@ -95,7 +88,7 @@ TEST(SilentInstallWithFakePlatform, EachWayItEndsHasItsExitCode) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
-    Settings settings(unattended());
+    ScopedRunSettings settings(unattended());
     FakePlatform machine;
     machine.addDrive("D:");
     c.arrange(machine);
@@ -103,7 +96,7 @@ TEST(SilentInstallWithFakePlatform, EachWayItEndsHasItsExitCode) {
     const Log& log = machine.log();
     EXPECT_EQ(has(log, "writeToFile " + kPreferred + "\\Setup.zip"), c.written);
     EXPECT_EQ(has(log, "rollBackInstall"), c.written && c.exitCode != flow::kExitInstalled);
-    EXPECT_FALSE(anyStartsWith(log, "showMessage"));
+    EXPECT_FALSE(logged(log, "showMessage"));
     if (c.arrange == cases[0].arrange) {
       EXPECT_EQ(log, Log{"checkProgramFile"}) << "a damaged file: not even a folder made";
     }
@@ -113,19 +106,19 @@ TEST(SilentInstallWithFakePlatform, EachWayItEndsHasItsExitCode) {
 TEST(SilentInstallWithFakePlatform, TheNamedFolderIsMadeFromItsRootUnlessALinkIsOnTheWay) {
   const std::string named = "C:\\Some Folder\\Sub";
   {
-    Settings settings(unattended(named));
+    ScopedRunSettings settings(unattended(named));
     FakePlatform machine;
     machine.addDrive("C:");
     EXPECT_EQ(unattended::runSilentInstall(machine), flow::kExitInstalled);
     EXPECT_TRUE(machine.exists("C:\\Some Folder"));
     EXPECT_TRUE(machine.exists(named));
     EXPECT_TRUE(has(machine.log(), "writeToFile " + named + "\\Setup.zip"));
-    EXPECT_FALSE(anyStartsWith(machine.log(), "createDirectory D:")) << "no default made";
+    EXPECT_FALSE(logged(machine.log(), "createDirectory D:")) << "no default made";
   }
   {
     // A folder whose name ends with a character of trail byte 0x5C: no separator.
     const std::string parent = "C:\\\x95\\";
-    Settings settings(unattended(parent + "\\Sub"));
+    ScopedRunSettings settings(unattended(parent + "\\Sub"));
     FakePlatform machine;
     machine.addDrive("C:");
     EXPECT_EQ(unattended::runSilentInstall(machine), flow::kExitInstalled);
@@ -133,18 +126,18 @@ TEST(SilentInstallWithFakePlatform, TheNamedFolderIsMadeFromItsRootUnlessALinkIs
     EXPECT_TRUE(machine.exists(parent + "\\Sub"));
   }
   {
-    Settings settings(unattended(named));
+    ScopedRunSettings settings(unattended(named));
     FakePlatform machine;
     machine.addDrive("C:");
     machine.addLink("C:\\Some Folder");
     EXPECT_EQ(unattended::runSilentInstall(machine), flow::kExitFailed);
-    EXPECT_FALSE(anyStartsWith(machine.log(), "createDirectory"));
-    EXPECT_FALSE(anyStartsWith(machine.log(), "writeToFile"));
+    EXPECT_FALSE(logged(machine.log(), "createDirectory"));
+    EXPECT_FALSE(logged(machine.log(), "writeToFile"));
   }
 }
 
 TEST(SilentInstallWithFakePlatform, APerUserSetupInstallsBelowTheUsersOwnPrograms) {
-  Settings settings(unattended("", segment::InstallScope::kUser));
+  ScopedRunSettings settings(unattended("", segment::InstallScope::kUser));
   FakePlatform machine;
   machine.addDrive("C:");
   machine.addDrive("D:");
@@ -154,7 +147,7 @@ TEST(SilentInstallWithFakePlatform, APerUserSetupInstallsBelowTheUsersOwnProgram
   const std::string d = "C:\\users\\u\\AppData\\Local\\Programs\\Brisolan";
   EXPECT_TRUE(machine.exists(d));
   EXPECT_TRUE(has(machine.log(), "writeToFile " + d + "\\Setup.zip"));
-  EXPECT_FALSE(anyStartsWith(machine.log(), "createDirectory D:")) << "no machine folder tried";
+  EXPECT_FALSE(logged(machine.log(), "createDirectory D:")) << "no machine folder tried";
 }
 
 // A product built with an uninstaller: the silent install writes the
@@ -179,7 +172,7 @@ TEST(SilentInstallWithFakePlatform, WithAnUninstallerItWritesItsPartsAndNeverAsk
     run.options.uninstall = true;
     run.options.id = "Works.Brisolan";
     run.options.version = "2.0";
-    Settings settings(run);
+    ScopedRunSettings settings(run);
     FakePlatform machine;
     machine.addDrive("C:");
     machine.addDrive("D:");
@@ -193,21 +186,16 @@ TEST(SilentInstallWithFakePlatform, WithAnUninstallerItWritesItsPartsAndNeverAsk
     }
     EXPECT_EQ(unattended::runSilentInstall(machine), c.exitCode);
     const Log& log = machine.log();
-    EXPECT_FALSE(anyStartsWith(log, "askYesNo")) << "a silent install asks nobody";
-    EXPECT_FALSE(anyStartsWith(log, "showMessage"));
+    EXPECT_FALSE(logged(log, "askYesNo")) << "a silent install asks nobody";
+    EXPECT_FALSE(logged(log, "showMessage"));
     if (c.exitCode != flow::kExitInstalled) {
-      EXPECT_FALSE(anyStartsWith(log, "beginInstall")) << "nothing written";
+      EXPECT_FALSE(logged(log, "beginInstall")) << "nothing written";
       continue;
     }
-    const auto at = [&](const std::string& prefix) {
-      return std::find_if(log.begin(), log.end(),
-                          [&](const std::string& e) { return e.rfind(prefix, 0) == 0; }) - log.begin();
-    };
-    const std::ptrdiff_t end = static_cast<std::ptrdiff_t>(log.size());
-    ASSERT_LT(at("writeUninstall"), end);
-    EXPECT_LT(at("planUninstall"), at("beginInstall"));
-    EXPECT_LT(at("extractArchive"), at("writeUninstall"));
-    EXPECT_LT(at("writeUninstall"), at("commitInstall"));
+    ASSERT_LT(positionOf(log, "writeUninstall"), log.size());
+    EXPECT_LT(positionOf(log, "planUninstall"), positionOf(log, "beginInstall"));
+    EXPECT_LT(positionOf(log, "extractArchive"), positionOf(log, "writeUninstall"));
+    EXPECT_LT(positionOf(log, "writeUninstall"), positionOf(log, "commitInstall"));
     EXPECT_EQ(machine.plannedEntry().perUser, c.scope == segment::InstallScope::kUser);
     const std::string expected = c.installedVersion != nullptr ? installedFolder
                                  : c.scope == segment::InstallScope::kUser
@@ -232,7 +220,7 @@ TEST(SilentInstallWithFakePlatform, TheLogNamesTheFolderAndTheFailuresReasonInUt
   {
     flow::InstallLog log(file);
     ASSERT_TRUE(log.opened());
-    Settings settings(unattended("C:\\Some Folder\\Sub", segment::InstallScope::kMachine, &log));
+    ScopedRunSettings settings(unattended("C:\\Some Folder\\Sub", segment::InstallScope::kMachine, &log));
     FakePlatform machine;
     machine.addDrive("C:");
     machine.script.write = {false, true, "The disk is full."};
@@ -256,7 +244,7 @@ TEST(SilentInstallWithFakePlatform, ALinkOnTheNamedFoldersWayIsLoggedWithoutTheW
   {
     flow::InstallLog log(scratch.child("setup.log"));
     ASSERT_TRUE(log.opened());
-    Settings settings(unattended("C:\\Some Folder\\Sub", segment::InstallScope::kMachine, &log));
+    ScopedRunSettings settings(unattended("C:\\Some Folder\\Sub", segment::InstallScope::kMachine, &log));
     FakePlatform machine;
     machine.addDrive("C:");
     machine.addLink("C:\\Some Folder");
