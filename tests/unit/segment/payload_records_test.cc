@@ -8,21 +8,16 @@
 #include <vector>
 
 #include "maker/product_file/product_payload.h"
-#include "maker/program_image/segment_builder.h"
 #include "port/little_endian.h"
+#include "support/stand_in_segment.h"
 
 namespace {
 
-const std::uint8_t* bytesOf(const std::string& text) {
-  return reinterpret_cast<const std::uint8_t*>(text.data());
-}
+using testing_support::bytesOf;
 
 // The segment and the default product's look, before the records under test.
 std::string head() {
-  const std::string archive = "PK not really an archive";
-  std::string section, reason;
-  EXPECT_TRUE(maker::buildConstantsSegment({bytesOf(archive), archive.size()}, &section, &reason));
-  return section + maker::windowLookRecord(maker::defaultProductFile());
+  return testing_support::standInSegment() + maker::windowLookRecord(maker::defaultProductFile());
 }
 
 bool parses(const std::string& bytes, segment::PayloadSection* payload) {

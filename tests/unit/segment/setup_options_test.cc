@@ -8,17 +8,15 @@
 #include <string>
 
 #include "maker/product_file/product_payload.h"
-#include "maker/program_image/segment_builder.h"
 #include "segment/payload_records.h"
+#include "support/stand_in_segment.h"
 
 namespace {
 
 using segment::InstallScope;
 using segment::SetupOptions;
 
-const std::uint8_t* bytesOf(const std::string& text) {
-  return reinterpret_cast<const std::uint8_t*>(text.data());
-}
+using testing_support::bytesOf;
 
 std::uint32_t sizeOf(const std::string& text) { return static_cast<std::uint32_t>(text.size()); }
 
@@ -33,12 +31,9 @@ SetupOptions withOptions(bool unattended, InstallScope scope, bool unpackProgres
 
 // A payload section as build --product lays it out: segment, look, `options`.
 std::string payloadSection(const std::string& options) {
-  const std::string archive = "PK not really an archive";
-  std::string section, reason;
-  EXPECT_TRUE(maker::buildConstantsSegment({bytesOf(archive), archive.size()}, &section, &reason));
   maker::ProductFile product = maker::defaultProductFile();
   product.logo = std::string("\x89PNG logo", 9);
-  return section + maker::windowLookRecord(product) + options;
+  return testing_support::standInSegment() + maker::windowLookRecord(product) + options;
 }
 
 TEST(SetupOptions, DefaultsWriteNoRecordSoTheSectionKeepsItsBytes) {

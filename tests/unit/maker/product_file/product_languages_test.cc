@@ -14,9 +14,9 @@
 #include "maker/product_file/product_resources.h"
 #include "maker/product_file/text_fit_warnings.h"
 #include "maker/program_image/resource_section.h"
-#include "maker/program_image/segment_builder.h"
 #include "maker/program_image/version_block.h"
 #include "segment/payload_records.h"
+#include "support/stand_in_segment.h"
 
 namespace maker {
 namespace {
@@ -44,9 +44,7 @@ ProductFile parsed(const std::string& text) {
   return product;
 }
 
-const std::uint8_t* bytesOf(const std::string& text) {
-  return reinterpret_cast<const std::uint8_t*>(text.data());
-}
+using testing_support::bytesOf;
 
 segment::PayloadSection readBack(const std::string& section) {
   segment::PayloadSection payload;
@@ -55,16 +53,9 @@ segment::PayloadSection readBack(const std::string& section) {
   return payload;
 }
 
-std::string segmentBytes() {
-  const std::string archive = "PK not really an archive";
-  std::string section, reason;
-  EXPECT_TRUE(buildConstantsSegment({bytesOf(archive), archive.size()}, &section, &reason));
-  return section;
-}
-
 TEST(ProductLanguages, EachLanguagesTextsGoToThePayloadOverTheFirsts) {
   const ProductFile product = parsed(kAtlas);
-  const std::string section = segmentBytes() + payloadRecords(product);
+  const std::string section = testing_support::standInSegment() + payloadRecords(product);
   const segment::PayloadSection payload = readBack(section);
   ASSERT_TRUE(payload.hasLanguages);
   EXPECT_TRUE(payload.options.unpackProgress);
@@ -88,7 +79,7 @@ TEST(ProductLanguages, EachLanguagesTextsGoToThePayloadOverTheFirsts) {
   EXPECT_EQ(payloadRecords(plain), windowLookRecord(plain));
   EXPECT_EQ(payloadRecords(defaultProductFile()), windowLookRecord(defaultProductFile()));
   const ProductFile titled = parsed("window_title = \"Atlas\"\n");
-  EXPECT_TRUE(readBack(segmentBytes() + payloadRecords(titled)).hasLanguages) << "a title alone";
+  EXPECT_TRUE(readBack(testing_support::standInSegment() + payloadRecords(titled)).hasLanguages) << "a title alone";
 }
 
 // The resources of a stub with a manifest, after the product's.
