@@ -29,6 +29,19 @@ std::string setupProgram(const std::string& archive, const std::string& after) {
   return image;
 }
 
+// The uninstaller made from the setup program `setup`, split where its
+// headers say its payload section begins.
+bool uninstallerOf(const std::string& setup, std::string* uninstaller, std::string* reason) {
+  image::PeHeaders headers;
+  const bool read = image::readPeHeaders(spanOf(setup), &headers, reason);
+  EXPECT_TRUE(read) << *reason;
+  if (!read) return false;
+  const image::SectionHeader& payload = headers.sections.back();
+  return platform::uninstallerImage(spanOf(setup).first(payload.pointerToRawData),
+                                    spanOf(setup).subspan(payload.pointerToRawData, payload.virtualSize),
+                                    uninstaller, reason);
+}
+
 TEST(UninstallerImage, IsTheSetupWithoutItsProductInTheRemovalRole) {
   maker::ProductFile product = maker::defaultProductFile();
   product.title = "  Atlas";
@@ -40,16 +53,9 @@ TEST(UninstallerImage, IsTheSetupWithoutItsProductInTheRemovalRole) {
   const std::string product_archive(100'000, 'P');
   const std::string setup = setupProgram(product_archive, look + options);
 
-  image::PeHeaders headers;
   std::string reason;
-  ASSERT_TRUE(image::readPeHeaders(spanOf(setup), &headers, &reason)) << reason;
-  const image::SectionHeader& payload = headers.sections.back();
-  const std::span<const std::uint8_t> whole = spanOf(setup);
   std::string uninstaller;
-  ASSERT_TRUE(platform::uninstallerImage(whole.first(payload.pointerToRawData),
-                                         whole.subspan(payload.pointerToRawData, payload.virtualSize),
-                                         &uninstaller, &reason))
-      << reason;
+  ASSERT_TRUE(uninstallerOf(setup, &uninstaller, &reason)) << reason;
   segment::SetupOptions removing = atlas;
   removing.removal = true;
   const std::string expected = setupProgram("", look + segment::setupOptionsRecord(removing));
@@ -57,12 +63,8 @@ TEST(UninstallerImage, IsTheSetupWithoutItsProductInTheRemovalRole) {
   EXPECT_LT(uninstaller.size(), product_archive.size()) << "the product is left out";
 
   // An uninstaller made again from an uninstaller keeps one role.
-  ASSERT_TRUE(image::readPeHeaders(spanOf(uninstaller), &headers, &reason));
-  const image::SectionHeader& again = headers.sections.back();
   std::string second;
-  ASSERT_TRUE(platform::uninstallerImage(spanOf(uninstaller).first(again.pointerToRawData),
-                                         spanOf(uninstaller).subspan(again.pointerToRawData, again.virtualSize),
-                                         &second, &reason));
+  ASSERT_TRUE(uninstallerOf(uninstaller, &second, &reason)) << reason;
   EXPECT_TRUE(second == expected);
 }
 
@@ -80,12 +82,7 @@ TEST(UninstallerImage, RefusesAProgramWhosePayloadIsNotLastOrDoesNotParse) {
                                           whole.subspan(payload.pointerToRawData, payload.virtualSize - 1),
                                           &uninstaller, &reason));
   EXPECT_FALSE(reason.empty());
-  const std::string withoutLook = setupProgram("PK", "");
-  ASSERT_TRUE(image::readPeHeaders(spanOf(withoutLook), &headers, &reason));
-  const image::SectionHeader& bare = headers.sections.back();
-  EXPECT_FALSE(platform::uninstallerImage(spanOf(withoutLook).first(bare.pointerToRawData),
-                                          spanOf(withoutLook).subspan(bare.pointerToRawData, bare.virtualSize),
-                                          &uninstaller, &reason))
+  EXPECT_FALSE(uninstallerOf(setupProgram("PK", ""), &uninstaller, &reason))
       << "a program built without a product file has no uninstaller";
 }
 
