@@ -18,8 +18,9 @@ import zlib
 from pathlib import Path
 
 import case_report
+from setupkit_runs import setupkit_program
 
-SETUPKIT = sys.argv.pop(1) if len(sys.argv) > 1 else "build/host/bin/setupkit"
+SETUPKIT = setupkit_program()
 SAMPLE = Path(sys.argv.pop(1) if len(sys.argv) > 1 else "build/host/maker/sample-product.zip")
 
 
