@@ -21,6 +21,7 @@ from __future__ import annotations
 import calendar
 import hashlib
 import os
+import shutil
 import subprocess
 import tempfile
 import time
@@ -317,6 +318,21 @@ class SmallDrive:
             return None
         except (OSError, subprocess.SubprocessError) as error:
             return f"cannot mount a tmpfs here: {error}"
+
+
+def hold_open(test, path: Path):
+    """Has hold_file.exe (tests/e2e/reliability) keep PATH open, with read
+    sharing only, as a running program keeps its file; returns once it
+    does. It is ended with the test (TEST, an E2ETest), or before by its
+    kill(); the program is returned."""
+    marker = Path(tempfile.mkdtemp(prefix="brisolan-held.")) / "held"
+    test.addCleanup(shutil.rmtree, marker.parent, True)
+    holder = test.start(test.session.bin / "hold_file.exe", test.session.windows_path(path),
+                        test.session.windows_path(marker))
+    poll_until(lambda: marker.exists() or not holder.running(), timeout=30)
+    test.assertTrue(marker.exists(), f"hold_file.exe did not open {path}")
+    test.addCleanup(holder.kill)
+    return holder
 
 
 def choose_in_folder_dialog(session: Session, dialog, *keys: str) -> None:

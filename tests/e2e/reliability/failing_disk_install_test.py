@@ -27,9 +27,9 @@ from pathlib import Path
 
 import wine_harness
 from setup_run import (NOTHING_CHANGED, PREFERRED, REPLACE_FAILED, SetupRun, SmallDrive,
-                       make_older_install, product_entries, tree_snapshot)
+                       hold_open, make_older_install, product_entries, tree_snapshot)
 from window_texts import window_text
-from wine_harness import E2ETest, poll_until
+from wine_harness import E2ETest
 
 WRITE_FAILED = window_text("writeFailedText")  # the messages' first lines
 UNPACK_FAILED = window_text("unpackFailedText")
@@ -126,7 +126,7 @@ class FailingDiskInstallTest(E2ETest):
         archive = self.install_directory / "Setup.zip"
         earlier = b"an earlier archive, open in another program"
         archive.write_bytes(earlier)
-        self.hold(archive)
+        hold_open(self, archive)
         run = self.start_setup()
         run.install()
         self.assert_reported_and_back(run, REPLACE_FAILED)
@@ -137,21 +137,11 @@ class FailingDiskInstallTest(E2ETest):
         make_older_install(self.install_directory, ARCHIVE)
         program = self.install_directory / "Bin" / "Kelvoro.exe"
         before = tree_snapshot(self.install_directory)
-        self.hold(program)
+        hold_open(self, program)
         run = self.start_setup()
         run.install()
         self.assert_reported_and_back(run, REPLACE_FAILED, PREFERRED + "\\Bin\\Kelvoro.exe")
         self.assertEqual(tree_snapshot(self.install_directory), before)
-
-    def hold(self, path: Path) -> None:
-        """Has hold_file.exe keep PATH open (read sharing only) until the test ends."""
-        marker = self.drive.parent / (self.drive.name + ".held")
-        self.addCleanup(marker.unlink, missing_ok=True)
-        holder = self.start(self.session.bin / "hold_file.exe",
-                            self.session.windows_path(path), self.session.windows_path(marker))
-        poll_until(lambda: marker.exists() or not holder.running(), timeout=30)
-        self.assertTrue(marker.exists(), f"hold_file.exe did not open {path}")
-        self.addCleanup(holder.kill)
 
 
 if __name__ == "__main__":

@@ -28,7 +28,8 @@ from pathlib import Path
 
 import wine_harness
 from setup_run import (NOTHING_CHANGED, PREFERRED, REPLACE_FAILED, UNDO_FOLDER, SetupRun,
-                       make_older_install, product_entries, tree_differences, tree_snapshot)
+                       hold_open, make_older_install, product_entries, tree_differences,
+                       tree_snapshot)
 from wine_harness import E2ETest, poll_until
 
 ARCHIVE = Path(os.environ.get("BRISOLAN_PRODUCT_ARCHIVE", "build/win32/payload/sample-product.zip"))
@@ -157,7 +158,7 @@ class KilledInstallTest(E2ETest):
                                 "the killed run made none of its own files")
                 run = self.start_setup()  # puts the older install back as it starts
                 if how == "install fails":
-                    holder = self.hold(self.install_directory / "Bin" / "Kelvoro.exe")
+                    holder = hold_open(self, self.install_directory / "Bin" / "Kelvoro.exe")
                     run.install()
                     message = run.message()
                     self.assertIsNotNone(message, "no message box")
@@ -169,17 +170,6 @@ class KilledInstallTest(E2ETest):
                 if how == "install fails":
                     holder.kill()
                 self.assertEqual(tree_snapshot(self.install_directory), older)
-
-    def hold(self, path: Path):
-        """Has hold_file.exe keep PATH open (read sharing only); returns it."""
-        marker = self.drive.parent / (self.drive.name + ".held")
-        holder = self.start(self.session.bin / "hold_file.exe",
-                            self.session.windows_path(path), self.session.windows_path(marker))
-        poll_until(lambda: marker.exists() or not holder.running(), timeout=30)
-        self.assertTrue(marker.exists(), f"hold_file.exe did not open {path}")
-        self.addCleanup(marker.unlink, missing_ok=True)
-        self.addCleanup(holder.kill)
-        return holder
 
 
 if __name__ == "__main__":
