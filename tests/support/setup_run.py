@@ -106,16 +106,11 @@ class SetupRun:
                        lambda difference: difference <= JPEG_TOLERANCE, timeout=timeout,
                        what=f"{picture} painted in {control} (largest difference)")
 
-    def message(self, timeout: float = 120) -> str | None:
-        """The text of the setup's message box once it shows; None when none
-        shows within TIMEOUT seconds or the program ends first."""
-        def probe():
-            result = self.session.run(self.session.bin / "install_report.exe", "message",
-                                      MESSAGE_TITLE, timeout=30)
-            if result.code == 0 and result.stdout.strip():
-                return result.stdout.decode("gbk", errors="replace").replace("\r\n", "\n").strip()
-            return None
-        return poll_until(probe, lambda text: text is not None or not self.program.running(),
+    def message(self, timeout: float = 120, title: str = MESSAGE_TITLE) -> str | None:
+        """The text of the setup's message box (titled TITLE) once it shows;
+        None when none shows within TIMEOUT seconds or the program ends first."""
+        return poll_until(lambda: message_text(self.session, title),
+                          lambda text: text is not None or not self.program.running(),
                           timeout=timeout, interval=0.2)
 
     def dismiss_message(self) -> None:
@@ -175,6 +170,15 @@ class SetupRun:
         except HarnessError as error:
             return f"nothing that could be read ({error})"
         return "no window" if controls is None else f"the {controls.screen} screen"
+
+
+def message_text(session: Session, title: str = MESSAGE_TITLE) -> str | None:
+    """The text of the message box titled TITLE shown now (install_report.exe
+    reads it), its lines joined by "\\n"; None when none is shown."""
+    result = session.run(session.bin / "install_report.exe", "message", title, timeout=30)
+    if result.code == 0 and result.stdout.strip():
+        return result.stdout.decode("gbk", errors="replace").replace("\r\n", "\n").strip()
+    return None
 
 
 def archive_file(session: Session, directory: str) -> Path:

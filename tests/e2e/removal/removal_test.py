@@ -162,11 +162,7 @@ class RemovalTest(E2ETest):
         # Version 1 over version 2 asks first; No leaves everything as it was.
         run = SetupRun.start(self.session, drive, starter=self.start, program=first)
         run.install()
-        def the_question():
-            shown = self.session.run(self.session.bin / "install_report.exe", "message", QUESTION_TITLE,
-                                     timeout=30)
-            return shown.stdout.decode("gbk", "replace").strip() if shown.code == 0 else ""
-        question = poll_until(the_question, bool, timeout=60, what="the question") or None
+        question = run.message(timeout=60, title=QUESTION_TITLE)
         self.assertIsNotNone(question, "no question before an older version goes over a newer one")
         self.assertIn("2.0.0.0", question)
         self.assertIn("1.0.0.1", question)
