@@ -22,7 +22,7 @@ import time
 from pathlib import Path
 
 import case_report
-from setup_run import MESSAGE_TITLE, PROGRAM, SetupRun, tree_differences
+from setup_run import MESSAGE_TITLE, PROGRAM, SetupRun, message_text, tree_differences
 from window_texts import window_text
 from wine_harness import E2ETest, poll_until
 
@@ -155,6 +155,11 @@ class UnattendedTest(E2ETest):
         started = self.start(self.programs["unattended"], "/?")
         box = self.session.find_window(MESSAGE_TITLE)
         self.screenshot("usage")
+        usage = message_text(self.session)
+        self.assertIsNotNone(usage, "the box shows no text")
+        for line in ("usageHeadText", "usageSilentText", "usageFolderText", "usageLogText",
+                     "usageHelpText", "usageCodesText"):
+            self.assertIn(window_text(line), usage, line)
         self.session.xdotool("key", "--window", box.id, "Return")
         self.assertEqual(started.wait(timeout=15), 0)
 
