@@ -466,7 +466,8 @@ def artifacts_folder() -> Path:
 
 class E2ETest(unittest.TestCase):
     """A test case with the session (self.session), programs that end with the
-    test (self.start) and screenshots (self.screenshot) that are kept in
+    test (self.start), folders that go with it (self.scratch_folder) and
+    screenshots (self.screenshot) that are kept in
     artifacts_folder()/<script>/<test>/ only when the test fails; a failing
     test also leaves a last screenshot there, final.png."""
 
@@ -498,6 +499,13 @@ class E2ETest(unittest.TestCase):
         started = self.session.start(program, *args, cwd=cwd)
         self._programs.append(started)
         return started
+
+    def scratch_folder(self, prefix: str) -> Path:
+        """A new folder below the system's temporary folder, its name
+        beginning with PREFIX, removed with all it holds when the test ends."""
+        folder = Path(tempfile.mkdtemp(prefix=prefix))
+        self.addCleanup(shutil.rmtree, folder, True)
+        return folder
 
     def map_drive(self, letter: str, directory) -> None:
         """Maps drive LETTER for this test only."""

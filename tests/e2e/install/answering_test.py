@@ -5,7 +5,6 @@ the window for an answer (SendMessageTimeout with WM_NULL) every 50 ms from
 the install click to the finished screen; a product of many small files,
 made with setupkit.exe, unpacks long enough to be closed in the middle, after
 which the install directory is as it was."""
-import shutil
 import subprocess
 import sys
 import tempfile
@@ -76,8 +75,7 @@ class AnsweringTest(E2ETest):
         return setup
 
     def test_a_close_while_it_unpacks_stops_the_install_there(self):
-        work = Path(tempfile.mkdtemp(prefix="answering-"))
-        self.addCleanup(shutil.rmtree, work, True)
+        work = self.scratch_folder("answering-")
         setup = self.many_files_setup(work)
         for how in ("close button", "Esc"):
             with self.subTest(how):

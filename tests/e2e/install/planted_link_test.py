@@ -9,7 +9,6 @@ points to as it was (walked and compared). Under Wine a Unix symbolic link to a 
 reparse point (attributes 0x410); one to a file shows as a plain file."""
 import os
 import shutil
-import tempfile
 from pathlib import Path
 
 import wine_harness
@@ -26,8 +25,7 @@ snapshot = tree_snapshot
 class PlantedLinkTest(InstallCase):
     def setUp(self):
         super().setUp()
-        self.places = Path(tempfile.mkdtemp(prefix="brisolan-links-"))
-        self.addCleanup(shutil.rmtree, self.places, True)
+        self.places = self.scratch_folder("brisolan-links-")
         self.drive = self.places / "drive"  # mapped as D:
         self.drive.mkdir()
 

@@ -18,7 +18,6 @@ lines are printed."""
 import os
 import shutil
 import subprocess
-import tempfile
 from pathlib import Path
 
 from screen_pictures import CAPTION_MARGIN
@@ -90,8 +89,7 @@ def ink_columns(shot: Path, rect, background) -> set[int]:
 class LanguagesTest(E2ETest):
     def setUp(self):
         super().setUp()
-        self.folder = Path(tempfile.mkdtemp(prefix="brisolan-languages."))
-        self.addCleanup(shutil.rmtree, self.folder, True)
+        self.folder = self.scratch_folder("brisolan-languages.")
         self.session.unmap_drive("d")
         SCREENS.mkdir(parents=True, exist_ok=True)
 

@@ -23,7 +23,6 @@ for the others (ctest fixture chinese_screens); every run saves its own."""
 import os
 import shutil
 import subprocess
-import tempfile
 import time
 from collections import Counter
 from pathlib import Path
@@ -241,8 +240,7 @@ class LocaleTest(E2ETest):
     def test_setupkit_exe_packs_and_builds_chinese_names_as_the_linux_setupkit(self):
         # A tree in a folder with a Chinese name, Chinese names inside,
         # whole-second times (Wine hands sub-second times back cut).
-        folder = Path(tempfile.mkdtemp(prefix="brisolan-locale-kit."))
-        self.addCleanup(shutil.rmtree, folder, True)
+        folder = self.scratch_folder("brisolan-locale-kit.")
         tree = folder / "我的产品"
         files = {"Bin/Kelvoro.exe": (self.session.bin / "Kelvoro.exe").read_bytes(),
                  "Docs/说明文档.txt": "请先阅读".encode("utf-8"), "资源/图/龙.dat": bytes(range(256))}

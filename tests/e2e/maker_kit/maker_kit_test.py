@@ -12,11 +12,9 @@ program.
 usage: maker_kit_test.py DIST_FOLDER
 """
 import os
-import shutil
 import subprocess
 import sys
 import tarfile
-import tempfile
 import zipfile
 from pathlib import Path
 
@@ -54,8 +52,7 @@ def installed_files(root: Path) -> dict[str, bytes]:
 class MakerKitTest(E2ETest):
     def setUp(self):
         super().setUp()
-        self.folder = Path(tempfile.mkdtemp(prefix="brisolan-maker."))
-        self.addCleanup(shutil.rmtree, self.folder, True)
+        self.folder = self.scratch_folder("brisolan-maker.")
         self._drives.append("d")
 
     def unpacked(self, pattern: str) -> Path:

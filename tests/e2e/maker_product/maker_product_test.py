@@ -19,7 +19,6 @@ import os
 import shutil
 import subprocess
 import sys
-import tempfile
 from pathlib import Path
 
 import case_report
@@ -80,8 +79,7 @@ def logo_pixels():
 class MakerProductTest(E2ETest):
     def setUp(self):
         super().setUp()
-        self.folder = Path(tempfile.mkdtemp(prefix="brisolan-atlas."))
-        self.addCleanup(shutil.rmtree, self.folder, True)
+        self.folder = self.scratch_folder("brisolan-atlas.")
         self._drives.append("d")
         (self.session.desktop() / f"{NAME}.lnk").unlink(missing_ok=True)
 

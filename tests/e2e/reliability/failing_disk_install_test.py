@@ -22,7 +22,6 @@ mounts (root's right to mount).
 """
 import os
 import shutil
-import tempfile
 from pathlib import Path
 
 import wine_harness
@@ -45,8 +44,7 @@ class FailingDiskInstallTest(E2ETest):
         self.session.unmap_drive("d")
         (self.session.desktop() / "Brisolan.lnk").unlink(missing_ok=True)
         # D: is a folder on the build's own disk, with room for the product.
-        self.drive = Path(tempfile.mkdtemp(prefix="brisolan-d."))
-        self.addCleanup(shutil.rmtree, self.drive, ignore_errors=True)
+        self.drive = self.scratch_folder("brisolan-d.")
         self.install_directory = self.drive / "Brisolan"
         self.install_directory.mkdir()
 

@@ -22,7 +22,6 @@ and no undo folder.
 import os
 import shutil
 import signal
-import tempfile
 import time
 from pathlib import Path
 
@@ -49,8 +48,7 @@ class KilledInstallTest(E2ETest):
         super().setUp()
         self.session.unmap_drive("d")
         (self.session.desktop() / "Brisolan.lnk").unlink(missing_ok=True)
-        self.drive = Path(tempfile.mkdtemp(prefix="brisolan-d."))
-        self.addCleanup(shutil.rmtree, self.drive, ignore_errors=True)
+        self.drive = self.scratch_folder("brisolan-d.")
         self.install_directory = self.drive / "Brisolan"
         self.product_files = [name for name, info in product_entries(ARCHIVE) if not info.is_dir()]
 

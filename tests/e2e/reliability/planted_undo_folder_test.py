@@ -14,8 +14,6 @@ files and a folder it created) is still put back, by a run that is only
 opened and closed.
 """
 import shutil
-import tempfile
-from pathlib import Path
 
 import wine_harness
 from setup_run import PREFERRED, UNDO_FOLDER, SetupRun, tree_snapshot
@@ -39,8 +37,7 @@ class PlantedUndoFolderTest(E2ETest):
     def setUp(self):
         super().setUp()
         self.session.unmap_drive("d")
-        self.drive = Path(tempfile.mkdtemp(prefix="brisolan-d."))
-        self.addCleanup(shutil.rmtree, self.drive, ignore_errors=True)
+        self.drive = self.scratch_folder("brisolan-d.")
         self.install_directory = self.drive / "Brisolan"
 
     def start_setup(self) -> SetupRun:

@@ -16,7 +16,6 @@ import re
 import shutil
 import subprocess
 import sys
-import tempfile
 from pathlib import Path
 
 import case_report
@@ -49,8 +48,7 @@ about_url = "https://atlas.example/about"
 class RemovalTest(E2ETest):
     def setUp(self):
         super().setUp()
-        self.folder = Path(tempfile.mkdtemp(prefix="brisolan-removal."))
-        self.addCleanup(shutil.rmtree, self.folder, True)
+        self.folder = self.scratch_folder("brisolan-removal.")
         self.installed = self.session.unix_path(FOLDER)
         shutil.rmtree(self.installed, ignore_errors=True)
         self.session.run("reg", "delete", KEY, "/reg:32", "/f")

@@ -9,7 +9,6 @@ osslsigncode) verifies against it and installs to the end."""
 import os
 import shutil
 import subprocess
-import tempfile
 from pathlib import Path
 
 import pe_sections
@@ -24,8 +23,7 @@ FATAL_TITLE = "Brisolan Setup"  # the platform's fatal message box
 class SetupFileTest(E2ETest):
     def setUp(self):
         super().setUp()
-        self.folder = Path(tempfile.mkdtemp(prefix="brisolan-setup-file."))
-        self.addCleanup(shutil.rmtree, self.folder, True)
+        self.folder = self.scratch_folder("brisolan-setup-file.")
         self.drive = self.folder / "d"
         self.drive.mkdir()
         self._drives.append("d")

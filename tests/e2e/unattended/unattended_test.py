@@ -57,8 +57,7 @@ class UnattendedTest(E2ETest):
 
     def setUp(self):
         super().setUp()
-        self.d_drive = Path(tempfile.mkdtemp(prefix="brisolan-d."))
-        self.addCleanup(shutil.rmtree, self.d_drive, True)
+        self.d_drive = self.scratch_folder("brisolan-d.")
         self.map_drive("d", self.d_drive)
         self.shortcut().unlink(missing_ok=True)
 
