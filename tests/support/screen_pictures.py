@@ -11,14 +11,21 @@ from wine_harness import CONVERT
 JPEG_TOLERANCE = 4  # two libjpeg builds may round a channel differently
 
 
+def shot_region(shot, rect) -> bytes:
+    """The RGB bytes of RECT (left, top, width, height) of the picture SHOT,
+    8 bits a channel."""
+    left, top, width, height = rect
+    return subprocess.run([CONVERT, str(shot), "-crop", f"{width}x{height}+{left}+{top}",
+                           "-depth", "8", "rgb:-"], capture_output=True, check=True,
+                          timeout=30).stdout
+
+
 def region(window, shot, rect) -> bytes:
     """The RGB bytes of RECT (left, top, width, height in the window's client
     area) of WINDOW in the screenshot SHOT, 8 bits a channel."""
     where = window.geometry()
     left, top, width, height = rect
-    return subprocess.run([CONVERT, str(shot), "-crop",
-                           f"{width}x{height}+{where.x + left}+{where.y + top}", "-depth", "8",
-                           "rgb:-"], capture_output=True, check=True, timeout=30).stdout
+    return shot_region(shot, (where.x + left, where.y + top, width, height))
 
 
 def decoded(file: Path, channels: str = "rgb") -> bytes:

@@ -20,7 +20,7 @@ import shutil
 import subprocess
 from pathlib import Path
 
-from screen_pictures import CAPTION_MARGIN
+from screen_pictures import CAPTION_MARGIN, shot_region
 from setup_run import SetupRun, window_shot
 from window_report import window_table
 from window_texts import window_text
@@ -79,10 +79,8 @@ def squeezed(text: str) -> str:
 
 def ink_columns(shot: Path, rect, background) -> set[int]:
     """The columns of RECT in SHOT with any pixel not BACKGROUND."""
-    left, top, width, height = rect
-    data = subprocess.run([CONVERT, str(shot), "-crop", f"{width}x{height}+{left}+{top}",
-                           "-depth", "8", "rgb:-"], capture_output=True, check=True,
-                          timeout=30).stdout
+    width = rect[2]
+    data = shot_region(shot, rect)
     return {i // 3 % width for i in range(0, len(data), 3) if tuple(data[i:i + 3]) != background}
 
 

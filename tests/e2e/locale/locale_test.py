@@ -28,6 +28,7 @@ from collections import Counter
 from pathlib import Path
 
 import wine_harness
+from screen_pictures import shot_region
 from setup_run import FALLBACK, PROGRAM, PRODUCT_TITLE, SetupRun, tree_differences, window_shot
 from window_report import window_table
 from window_texts import window_text
@@ -53,10 +54,8 @@ OWN_FOLDER = "내 다운로드"  # where the setup program is started from
 # ---- ink: where a caption put colour ------------------------------------------------------
 def rgb_pixels(shot: Path, rect) -> list[list[tuple[int, int, int]]]:
     """Rows of RECT's (left, top, width, height) pixels in the window shot SHOT."""
-    left, top, width, height = rect
-    data = subprocess.run([CONVERT, str(shot), "-crop", f"{width}x{height}+{left}+{top}",
-                           "-depth", "8", "rgb:-"], capture_output=True, check=True,
-                          timeout=30).stdout
+    width, height = rect[2:]
+    data = shot_region(shot, rect)
     return [[tuple(data[(y * width + x) * 3:(y * width + x) * 3 + 3]) for x in range(width)]
             for y in range(height)]
 
