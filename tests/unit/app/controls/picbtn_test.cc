@@ -199,7 +199,7 @@ TEST_F(ControlsTest, PicBtnCaptionIsDrawnOverThePictureInEveryState) {
   const ElementState& install = element(kInstallButton);
   auto control = makePicBtn(install);
   RecordingCanvas canvas(250, 50);
-  for (InputEvent event : {pointer(InputType::kPointerMove, true), pointer(InputType::kLeftDown, true, true)}) {
+  const auto paintsItsCaption = [&] {
     canvas.calls.clear();
     control->paint(canvas, install);
     ASSERT_EQ(canvas.calls.size(), 3u);
@@ -213,12 +213,22 @@ TEST_F(ControlsTest, PicBtnCaptionIsDrawnOverThePictureInEveryState) {
     EXPECT_EQ(caption.layout.horizontal, HorizontalAlign::kAlignCentre);
     EXPECT_EQ(caption.layout.vertical, VerticalAlign::kAlignCentre);
     EXPECT_EQ(caption.layout.size, 20);
+  };
+  {
+    SCOPED_TRACE("normal");
+    paintsItsCaption();
+  }
+  // Each state painted after the event that brings it: hover, then pressed.
+  for (InputEvent event : {pointer(InputType::kPointerMove, true), pointer(InputType::kLeftDown, true, true)}) {
+    SCOPED_TRACE(event.type == InputType::kPointerMove ? "hover" : "pressed");
     control->react(event, install);
+    paintsItsCaption();
   }
   const ElementState& close = element(kCloseButton);
   auto closeButton = makePicBtn(close);
   RecordingCanvas closeCanvas(35, 20);
   closeButton->paint(closeCanvas, close);
+  EXPECT_FALSE(closeCanvas.calls.empty()) << "the close button paints";
   for (const RecordingCanvas::Call& call : closeCanvas.calls) EXPECT_NE(call.what, "text");
 }
 
