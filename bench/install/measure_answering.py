@@ -14,7 +14,7 @@ import sys
 import time
 from pathlib import Path
 
-from setup_run import SetupRun
+from setup_run import SetupRun, start_answer_probe
 from wine_harness import Session
 
 
@@ -25,8 +25,7 @@ def one_run(session: Session, folder: Path, setup: Path) -> dict[str, float]:
     run = SetupRun.start(session, drive, program=setup)
     stop = folder / "probe.stop"
     stop.unlink(missing_ok=True)
-    probe = session.start(session.bin / "answer_probe.exe", "1800", session.windows_path(stop))
-    time.sleep(1)  # it has found the window
+    probe = start_answer_probe(session, 1800, stop)
     clicked = time.monotonic()
     run.install()
     run.wait_finished(1800)
@@ -35,8 +34,7 @@ def one_run(session: Session, folder: Path, setup: Path) -> dict[str, float]:
     # The finish click: the shortcut, the archive's deletion and the start
     # of the product, until the window is gone.
     stop.unlink()
-    probe = session.start(session.bin / "answer_probe.exe", "600", session.windows_path(stop))
-    time.sleep(1)
+    probe = start_answer_probe(session, 600, stop)
     run.finish()
     run.wait_exit(120)
     finish = probe_figures(probe, stop)

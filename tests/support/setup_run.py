@@ -339,6 +339,21 @@ def hold_open(test, path: Path):
     return holder
 
 
+def start_answer_probe(session: Session, seconds: int, stop: Path, starter=None):
+    """Starts answer_probe.exe (tests/e2e/install), which asks the setup's
+    window for an answer every 50 ms for SECONDS or until the file STOP
+    exists, and returns it once it has found the window. STARTER (default
+    session.start) starts it, so a test can have it ended with the test."""
+    found = stop.with_name(stop.name + ".found")
+    found.unlink(missing_ok=True)
+    probe = (starter or session.start)(session.bin / "answer_probe.exe", str(seconds),
+                                       session.windows_path(stop), session.windows_path(found))
+    poll_until(lambda: found.exists() or not probe.running(), timeout=30)
+    if not found.exists():
+        raise HarnessError("answer_probe.exe did not find the setup's window")
+    return probe
+
+
 def choose_in_folder_dialog(session: Session, dialog, *keys: str) -> None:
     """Moves through the folder dialog DIALOG's tree with KEYS, from its
     desktop item (its first), and presses OK; returns once it is gone."""

@@ -1,5 +1,6 @@
-// answer_probe.exe SECONDS STOPFILE: how long the setup program's window goes
-// without answering. Finds the window (class BrisolanSetupWindow), then asks
+// answer_probe.exe SECONDS STOPFILE [FOUNDFILE]: how long the setup program's
+// window goes without answering. Finds the window (class BrisolanSetupWindow),
+// creates FOUNDFILE when given (so a caller can wait for that), then asks
 // it every 50 ms for an answer (SendMessageTimeout with WM_NULL, which the
 // window's thread answers only when it dispatches messages) until the file
 // STOPFILE exists, the window is gone or SECONDS have passed, and prints
@@ -44,8 +45,8 @@ HWND findWindow(DWORD waitMs) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 3) {
-    std::fprintf(stderr, "usage: answer_probe SECONDS STOPFILE\n");
+  if (argc != 3 && argc != 4) {
+    std::fprintf(stderr, "usage: answer_probe SECONDS STOPFILE [FOUNDFILE]\n");
     return 2;
   }
   const double limitMs = std::atof(argv[1]) * 1000.0;
@@ -54,6 +55,15 @@ int main(int argc, char** argv) {
   if (window == nullptr) {
     std::printf("no window\n");
     return 1;
+  }
+  if (argc == 4) {
+    const HANDLE found = CreateFileA(argv[3], GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                                     FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (found == INVALID_HANDLE_VALUE) {
+      std::printf("cannot create %s\n", argv[3]);
+      return 1;
+    }
+    CloseHandle(found);
   }
   const double start = nowMs();
   double lastAnswer = start;

@@ -8,11 +8,10 @@ which the install directory is as it was."""
 import subprocess
 import sys
 import tempfile
-import time
 from pathlib import Path
 
 import wine_harness
-from setup_run import SetupRun
+from setup_run import SetupRun, start_answer_probe
 from wine_harness import TOP, E2ETest, poll_until, stretched
 
 # The longest the window may go without answering during the sample's
@@ -36,17 +35,11 @@ class AnsweringTest(E2ETest):
         self._drives.append("d")
         return SetupRun.start(self.session, d_drive, starter=self.start, program=program)
 
-    def probe(self, stop: Path):
-        probe = self.start(self.session.bin / "answer_probe.exe", "900",
-                           self.session.windows_path(stop))
-        time.sleep(1)  # it has found the window
-        return probe
-
     def test_the_window_answers_from_the_install_click_to_the_finished_screen(self):
         with tempfile.TemporaryDirectory() as drive:
             run = self.start_setup(drive)
             stop = Path(drive, "probe.stop")
-            probe = self.probe(stop)
+            probe = start_answer_probe(self.session, 900, stop, starter=self.start)
             run.install()
             run.wait_finished()
             stop.write_text("stop")
