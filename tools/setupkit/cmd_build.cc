@@ -73,7 +73,7 @@ bool takeArguments(int argc, char** argv, BuildArguments* arguments) {
         arguments->output = value;
       } else {
         std::int32_t threads = 0;
-        if (!parseInt32(value, &threads) || threads < 0 || threads > 64) return false;
+        if (!parseInt32(value, &threads) || threads < 0 || threads > kMostThreads) return false;
         arguments->pack.threads = static_cast<unsigned>(threads);
       }
     } else if (word[0] == '-' || haveProduct) {

@@ -67,8 +67,6 @@ std::string withWindowsSeparators(const char* path) {
   return text;
 }
 
-// As for pack's --threads.
-constexpr std::int32_t kMostExtractThreads = 64;
 // A setup program is unpacked as it unpacks itself: refused when its own
 // file check finds it damaged, otherwise its archive written out and
 // extracted. False after saying why on standard error.
@@ -104,7 +102,7 @@ int runExtract(int argc, char** argv) {
     const bool stopping = argv[next][2] == 's';
     std::int32_t value = 0;
     if (next + 1 >= argc || !parseInt32(argv[next + 1], &value) || value < 1 ||
-        (!stopping && value > kMostExtractThreads)) {
+        (!stopping && value > kMostThreads)) {
       return usageError(self);
     }
     if (stopping) {

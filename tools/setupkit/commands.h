@@ -9,6 +9,9 @@ namespace setupkit {
 
 inline constexpr int kExitUsage = 64;
 
+// The most threads --threads takes, in pack, sample, build and extract.
+inline constexpr std::int32_t kMostThreads = 64;
+
 struct Command {
   const char* name;
   const char* usage;    // arguments, shown by --help and on bad usage

@@ -22,7 +22,7 @@ int takePackOptions(int argc, char** argv, bool takesProgram, PackOptions* optio
     const char* value = argv[next + 1];
     if (std::strcmp(argv[next], "--threads") == 0) {
       std::int32_t threads = 0;
-      if (!parseInt32(value, &threads) || threads < 0 || threads > 64) return -1;
+      if (!parseInt32(value, &threads) || threads < 0 || threads > kMostThreads) return -1;
       options->threads = static_cast<unsigned>(threads);
     } else if (takesProgram && std::strcmp(argv[next], "--program") == 0) {
       options->program = value;
