@@ -2,11 +2,18 @@
 setupkit build --product from the real stub): a good one passes, showing
 the product it carries (name, version, program, entries) before its
 verdict; a damaged one is named and refused; extract unpacks what a good
-one carries and leaves nothing beside it.
+one carries and leaves nothing beside it; a disk that fills while the
+carried archive is written out is named with the system's reason.
 
 usage: setup_check_test.py SETUPKIT STUB
 """
+import errno
+import os
+import re
+import resource
+import signal
 import struct
+import subprocess
 import sys
 import tempfile
 import unittest
@@ -132,6 +139,21 @@ class SetupProgramChecked(unittest.TestCase):
         self.assertIn("it is damaged", errors)
         self.assertFalse(elsewhere.exists())
         self.assert_nothing_left_beside(damaged)
+
+    def test_a_disk_that_fills_while_the_archive_is_written_out_is_named(self):
+        def small_file_limit():  # a disk that fills after 512 bytes
+            signal.signal(signal.SIGXFSZ, signal.SIG_IGN)
+            resource.setrlimit(resource.RLIMIT_FSIZE, (512, 512))
+
+        for command in (["check", self.good], ["extract", self.good, f"{self.root}/out-full/"]):
+            with self.subTest(command[0]):
+                done = subprocess.run([SETUPKIT, *map(str, command)], capture_output=True,
+                                      check=False, preexec_fn=small_file_limit)
+                self.assertNotEqual(0, done.returncode)
+                self.assertRegex(done.stderr.decode(),
+                                 rf"cannot write {re.escape(str(self.good))}\.partial-[0-9]+\.zip: "
+                                 rf"{re.escape(os.strerror(errno.EFBIG))}")
+                self.assert_nothing_left_beside(self.good)
 
     def flipped(self, at):
         image = bytearray(self.image)
