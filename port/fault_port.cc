@@ -35,6 +35,12 @@ void FaultPort::shortenCall(CallKind kind, std::uint32_t nth, std::uint32_t byte
   plan.shortBytes = bytes;
 }
 
+void FaultPort::fillDiskAfter(std::uint64_t room, FullDisk how) {
+  diskFills_ = true;
+  diskRoom_ = room;
+  fullDisk_ = how;
+}
+
 void FaultPort::markLink(const std::string& path) {
   markedLinks_.push_back(withoutTrailingSeparator(path));
 }
@@ -42,6 +48,7 @@ void FaultPort::markLink(const std::string& path) {
 void FaultPort::clearFaults() {
   plans_.fill(Plan{});
   endAfter_ = 0;
+  diskFills_ = false;
 }
 
 std::uint32_t FaultPort::calls(CallKind kind) const { return counts_[indexOf(kind)]; }
@@ -150,9 +157,19 @@ bool FaultPort::write(FileHandle handle, const void* buffer, std::uint32_t size,
     *bytesWritten = 0;
     return false;
   }
-  const bool ok =
-      inner_.write(handle, buffer, allowedSize(CallKind::kWrite, size), bytesWritten);
+  std::uint32_t allowed = allowedSize(CallKind::kWrite, size);
+  if (diskFills_ && allowed > diskRoom_) {
+    if (diskRoom_ == 0 || fullDisk_ == FullDisk::kWholeOrNothing) {
+      *bytesWritten = 0;
+      injectedError_ = kErrorDiskFull;
+      lastFailureInjected_ = true;
+      return false;
+    }
+    allowed = static_cast<std::uint32_t>(diskRoom_);
+  }
+  const bool ok = inner_.write(handle, buffer, allowed, bytesWritten);
   forwarded(!ok);
+  if (diskFills_) diskRoom_ -= std::min<std::uint64_t>(diskRoom_, *bytesWritten);
   return ok;
 }
 

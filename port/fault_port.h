@@ -56,6 +56,14 @@ class FaultPort final : public Port {
   // the end of a pipe, a short write on a full disk); it still succeeds.
   void shortenCall(CallKind kind, std::uint32_t nth, std::uint32_t bytes);
 
+  // Stands for a disk with `room` bytes left for writes: once that many
+  // have been written in all, the write that reaches past it moves what
+  // fits and succeeds short (kShortWrite, as POSIX writes do) or moves
+  // nothing and fails (kWholeOrNothing, as a Windows disk does), and every
+  // write finding no room fails with a full disk.
+  enum class FullDisk : std::uint8_t { kShortWrite, kWholeOrNothing };
+  void fillDiskAfter(std::uint64_t room, FullDisk how);
+
   // Makes isLink answer true for `path` (compared byte for byte, one
   // trailing '\' ignored on either side), as if a link had been planted
   // there; the wrapped port is not asked. Real links still answer true.
@@ -67,8 +75,8 @@ class FaultPort final : public Port {
   // program). 0 turns it off.
   void endAfter(std::uint32_t calls) { endAfter_ = calls; }
 
-  // Drops every planned failure and shortening, and the end; counts and
-  // marked links stay.
+  // Drops every planned failure and shortening, the end and the full
+  // disk; counts and marked links stay.
   void clearFaults();
 
   std::uint32_t calls(CallKind kind) const;
@@ -137,6 +145,9 @@ class FaultPort final : public Port {
   std::uint32_t totalCalls_ = 0;
   std::uint32_t endAfter_ = 0;
   std::uint32_t injectedError_ = 0;
+  bool diskFills_ = false;
+  std::uint64_t diskRoom_ = 0;
+  FullDisk fullDisk_ = FullDisk::kShortWrite;
   bool lastFailureInjected_ = false;
 };
 

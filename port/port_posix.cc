@@ -1,7 +1,8 @@
 // The port on POSIX (the host build), mapping the Win32 contract of port.h.
 //
-// Sections: paths (code page 936, '\' to '/'); the PosixPort class (files,
-// then paths and attributes, then the rest); conversions; the platform port.
+// Sections: the PosixPort class (files, then paths and attributes, then the
+// rest); conversions; the platform port. Paths take the host's form through
+// port/native_path_posix.h.
 //
 // Mapping choices: read-only means "no write permission bits" and the other
 // attribute flags are ignored; since root may write to any file, refusing to
@@ -20,56 +21,12 @@
 
 #include "port/calendar.h"
 #include "port/characters.h"
+#include "port/native_path_posix.h"
 #include "port/platform_port.h"
 #include "port/port.h"
 
 namespace port {
 namespace {
-
-// ---- Paths ------------------------------------------------------------------
-
-constexpr std::uint8_t kSeparator = '\\';
-
-// A path in the host's form: every '\' character becomes '/'; a lead byte
-// takes the byte after it along, so a trail byte 0x5C stays as it is.
-class NativePath {
- public:
-  explicit NativePath(const char* path) {
-    if (path == nullptr) path = "";
-    const std::size_t length = std::strlen(path);
-    std::size_t out = 0;
-    for (std::size_t in = 0; in < length;) {
-      if (out + 2 >= sizeof(text_)) return;  // too long: ok() stays false
-      if (characterLength(path, in, length) == 2) {
-        text_[out++] = path[in++];
-        text_[out++] = path[in++];
-      } else {
-        text_[out++] = path[in] == kSeparator ? '/' : path[in];
-        ++in;
-      }
-    }
-    text_[out] = '\0';
-    length_ = out;
-    ok_ = true;
-  }
-
-  bool ok() const { return ok_; }
-  const char* get() const { return text_; }
-
-  // Drops one trailing '/' unless the path is the root itself, and tells
-  // whether it did; a trail byte 0x5C was never turned into '/', so it
-  // cannot be dropped here.
-  bool dropTrailingSeparator() {
-    if (length_ <= 1 || text_[length_ - 1] != '/') return false;
-    text_[--length_] = '\0';
-    return true;
-  }
-
- private:
-  char text_[PATH_MAX] = {};
-  std::size_t length_ = 0;
-  bool ok_ = false;
-};
 
 bool hasWriteBits(mode_t mode) { return (mode & (S_IWUSR | S_IWGRP | S_IWOTH)) != 0; }
 

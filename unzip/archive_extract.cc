@@ -1,6 +1,6 @@
 // archiveExtractEntry: the kind dispatch, and extraction to a named file or
 // onto a caller's handle in 16,384-byte pieces; archiveWriteEntry, the same
-// for a named file from bytes inflated elsewhere.
+// for a named file from bytes inflated elsewhere, in larger writes.
 #include <algorithm>
 #include <cstring>
 
@@ -110,17 +110,27 @@ ArchiveResult extractToHandleOrName(ArchiveReader& reader, std::int32_t index, v
   });
 }
 
-// Writes inflated bytes in the pieces the stream would hand out.
-bool writeInPieces(port::FileHandle output, const std::uint8_t* data, std::uint32_t size) {
-  for (std::uint32_t at = 0; at < size;) {
-    const std::uint32_t piece = std::min(size - at, kOutputPieceSize);
+// Writes `size` bytes at most `chunk` at a time: true when all were
+// written; otherwise *at is where the file stands (the bytes written).
+bool writeInChunks(port::FileHandle output, const std::uint8_t* data, std::uint32_t size,
+                   std::uint32_t chunk, std::uint32_t* at) {
+  while (*at < size) {
+    const std::uint32_t wanted = std::min(size - *at, chunk);
     std::uint32_t written = 0;
-    if (!port::current().write(output, data + at, piece, &written) || written != piece) {
-      return false;
-    }
-    at += piece;
+    const bool ok = port::current().write(output, data + *at, wanted, &written);
+    *at += written < wanted ? written : wanted;
+    if (!ok || written != wanted) return false;
   }
   return true;
+}
+
+// Writes inflated bytes in large writes; from a write that fails or comes
+// short on, in the pieces the stream would hand out, so that the file
+// stops where the pieces' writes would have stopped it.
+bool writeInflated(port::FileHandle output, const std::uint8_t* data, std::uint32_t size) {
+  std::uint32_t at = 0;
+  return writeInChunks(output, data, size, kWriteChunk, &at) ||
+         writeInChunks(output, data, size, kOutputPieceSize, &at);
 }
 
 }  // namespace
@@ -157,7 +167,7 @@ ArchiveResult archiveWriteEntry(ArchiveHandle* handle, std::int32_t index, const
   }
   return finishWith(writeFileEntry(reader, entry, const_cast<char*>(target), KIND_FILE_NAME,
                                    [&](port::FileHandle output) {
-                                     return writeInPieces(output, data, size);
+                                     return writeInflated(output, data, size);
                                    }));
 }
 

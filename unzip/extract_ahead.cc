@@ -1,7 +1,8 @@
-// Reading entries' data ahead on a cursor of its own, and inflating it
-// whole. The cursor shares the handle's source: before each step it takes
-// the source's state (the handle and its known position) from the handle's
-// cursor and gives it back after, so both know where the handle is.
+// The list of entries to inflate ahead, read on a cursor of its own that
+// shares the handle's source: it takes the source's state (the handle and
+// its known position) from the handle's cursor and gives it back after, so
+// both know where the handle is. Reading an entry's data and inflating it
+// whole.
 #include "unzip/extract_ahead.h"
 
 #include <libdeflate.h>
@@ -15,126 +16,65 @@
 #include "unzip/zip_layout.h"
 
 namespace unzip {
-
-class AheadReader {
- public:
-  DirectoryCursor* owner = nullptr;  // the handle's cursor, whose source this one borrows
-  DirectoryCursor walk;              // this reader's own place in the directory
-  bool started = false;              // walk is on a record (or has ended)
-  bool ended = false;
-  bool pending = false;              // walk's record was looked at, not yet passed
-  bool pendingTested = false;        // and its local header found good
-  LocalHeaderInfo pendingLocal{};
-};
-
 namespace {
 
-// The borrowed source, in and out.
-class BorrowedSource {
- public:
-  explicit BorrowedSource(AheadReader& reader) : reader_(reader) {
-    reader_.walk.source = reader_.owner->source;
-  }
-  ~BorrowedSource() {
-    reader_.owner->source = reader_.walk.source;
-    reader_.walk.source.handle = port::kInvalidHandle;  // never closed from here
-  }
-  BorrowedSource(const BorrowedSource&) = delete;
-  BorrowedSource& operator=(const BorrowedSource&) = delete;
-
- private:
-  AheadReader& reader_;
-};
-
-// Goes to the record aheadNext looks at: false at the end.
-bool reachNext(AheadReader& reader) {
-  if (reader.ended) return false;
-  if (reader.pending) return true;
-  const CursorStatus status = reader.started ? cursorNext(reader.walk) : cursorFirst(reader.walk);
-  reader.started = true;
-  if (status != CUR_OK) {
-    reader.ended = true;
-    return false;
-  }
-  reader.pending = true;
-  reader.pendingTested = false;
-  return true;
-}
-
-AheadStep readNext(AheadReader& reader, std::uint32_t largest, AheadBuffer buffer, void* context,
-                   AheadEntry* entry) {
-  if (!reachNext(reader)) return AheadStep::kEnd;
-  DirectoryCursor& walk = reader.walk;
-  const CentralRecord& record = walk.current;
-  const std::uint64_t cost = std::uint64_t{record.compressedSize} + record.uncompressedSize;
+bool worthInflatingAhead(const CentralRecord& record) {
   const bool directory = (mapAttributes(record.externalAttributes) & port::kAttrDirectory) != 0;
-  if (directory || record.method != zip::kMethodDeflated || record.compressedSize == 0 ||
-      record.uncompressedSize == 0 || cost > largest) {
-    reader.pending = false;
-    return AheadStep::kPassed;
-  }
-  if (!reader.pendingTested) {
-    if (cursorTestLocalHeader(walk, &reader.pendingLocal) != CUR_OK) {
-      reader.ended = true;
-      return AheadStep::kEnd;
-    }
-    reader.pendingTested = true;
-  }
-  const std::uint64_t at = std::uint64_t{reader.pendingLocal.dataStart} + walk.archiveStart;
-  if (at + record.compressedSize > std::uint64_t{kMaxPosition} + 1) {
-    reader.pending = false;
-    return AheadStep::kPassed;
-  }
-  std::uint8_t* data = buffer(context, record.compressedSize, record.uncompressedSize);
-  if (data == nullptr) return AheadStep::kNoRoom;
-  reader.pending = false;
-  if (sourceReadAt(walk.source, at, data, record.compressedSize) != CUR_OK) {
-    return AheadStep::kPassed;
-  }
-  entry->index = static_cast<std::int32_t>(walk.currentNumber);
-  entry->compressedSize = record.compressedSize;
-  entry->size = record.uncompressedSize;
-  entry->crc = record.crc;
-  entry->data = data;
-  return AheadStep::kRead;
+  return !directory && record.method == zip::kMethodDeflated && record.compressedSize != 0 &&
+         record.uncompressedSize != 0;
 }
 
 }  // namespace
 
-AheadReader* aheadOpen(ArchiveHandle* handle) {
-  if (checkHandle(handle) != ARC_OK) return nullptr;
-  auto* reader = new (std::nothrow) AheadReader;
-  if (reader == nullptr) return nullptr;
-  const DirectoryCursor& owner = *handle->reader->cursor;
-  reader->owner = handle->reader->cursor;
-  DirectoryCursor& walk = reader->walk;
+bool AheadList::read(ArchiveHandle* handle) {
+  if (checkHandle(handle) != ARC_OK) return false;
+  DirectoryCursor& owner = *handle->reader->cursor;
+  entries_.reset(new (std::nothrow) AheadEntry[owner.entryCount == 0 ? 1 : owner.entryCount]);
+  if (entries_ == nullptr) return false;
+  // The walk needs the directory's place and count; the borrowed source is
+  // given back below, never closed from here.
+  DirectoryCursor walk;
   walk.entryCount = owner.entryCount;
-  walk.commentLength = owner.commentLength;
   walk.archiveStart = owner.archiveStart;
-  walk.endRecordPosition = owner.endRecordPosition;
-  walk.directorySize = owner.directorySize;
   walk.directoryOffset = owner.directoryOffset;
+  walk.source = owner.source;
+  for (CursorStatus status = cursorFirst(walk); status == CUR_OK; status = cursorNext(walk)) {
+    if (!worthInflatingAhead(walk.current)) continue;
+    AheadEntry& entry = entries_[count_++];
+    entry.index = static_cast<std::int32_t>(walk.currentNumber);
+    entry.record = walk.current;
+    entry.localHeaderOffset = walk.localHeaderOffset;
+    entry.archiveStart = walk.archiveStart;
+  }
+  owner.source = walk.source;
   walk.source.handle = port::kInvalidHandle;
-  return reader;
+  return true;
 }
 
-AheadStep aheadNext(AheadReader* reader, std::uint32_t largest, AheadBuffer buffer, void* context,
-                    AheadEntry* entry) {
-  BorrowedSource borrowed(*reader);
-  return readNext(*reader, largest, buffer, context, entry);
+bool aheadReadData(port::PositionedFile& file, const AheadEntry& entry, std::uint8_t* data) {
+  std::uint8_t header[zip::kLocalHeaderSize];
+  LocalHeaderInfo local{};
+  const std::uint64_t headerAt = std::uint64_t{entry.localHeaderOffset} + entry.archiveStart;
+  if (!file.readAt(headerAt, header, zip::kLocalHeaderSize) ||
+      checkLocalHeader(header, entry.record, entry.localHeaderOffset, entry.archiveStart,
+                       &local) != CUR_OK) {
+    return false;
+  }
+  const std::uint64_t at = std::uint64_t{local.dataStart} + entry.archiveStart;
+  const std::uint32_t compressed = entry.record.compressedSize;
+  return at + compressed <= std::uint64_t{kMaxPosition} + 1 && file.readAt(at, data, compressed);
 }
 
-void aheadClose(AheadReader* reader) { delete reader; }
-
-WholeInflater::~WholeInflater() {
-  if (decompressor_ != nullptr) libdeflate_free_decompressor(decompressor_);
+void WholeInflater::Free::operator()(libdeflate_decompressor* decompressor) const {
+  libdeflate_free_decompressor(decompressor);
 }
 
-bool WholeInflater::inflate(const AheadEntry& entry, std::uint8_t* output) {
-  if (decompressor_ == nullptr) decompressor_ = libdeflate_alloc_decompressor();
-  return decompressor_ != nullptr && entry.data != nullptr &&
-         wholeInflateVerified(decompressor_, entry.data, entry.compressedSize, output, entry.size,
-                              entry.crc);
+bool WholeInflater::inflate(const AheadEntry& entry, const std::uint8_t* data,
+                            std::uint8_t* output) {
+  if (decompressor_ == nullptr) decompressor_.reset(libdeflate_alloc_decompressor());
+  return decompressor_ != nullptr &&
+         wholeInflateMatches(decompressor_.get(), data, entry.record.compressedSize, output,
+                             entry.record.uncompressedSize, entry.record.crc);
 }
 
 }  // namespace unzip

@@ -23,4 +23,11 @@ struct LocalHeaderInfo {
 // record. Version, flags, DOS time and extra length are not compared.
 CursorStatus cursorTestLocalHeader(DirectoryCursor& cursor, LocalHeaderInfo* info);
 
+// The same test of a local header's kLocalHeaderSize bytes, read elsewhere,
+// against the entry's central record: CUR_BAD_ARCHIVE or CUR_IO_ERROR as
+// above, or CUR_OK with *info filled.
+CursorStatus checkLocalHeader(const std::uint8_t* header, const CentralRecord& central,
+                              std::uint32_t localHeaderOffset, std::uint32_t archiveStart,
+                              LocalHeaderInfo* info);
+
 }  // namespace unzip

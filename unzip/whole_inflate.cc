@@ -58,13 +58,19 @@ WholeInflateBuffers::~WholeInflateBuffers() {
   std::free(output);
 }
 
-bool wholeInflateVerified(libdeflate_decompressor* decompressor, const std::uint8_t* input,
-                          std::uint32_t compressed, std::uint8_t* output, std::uint32_t size,
-                          std::uint32_t crc) {
+bool wholeInflateMatches(libdeflate_decompressor* decompressor, const std::uint8_t* input,
+                         std::uint32_t compressed, std::uint8_t* output, std::uint32_t size,
+                         std::uint32_t crc) {
   std::size_t produced = 0;
   const libdeflate_result result =
       libdeflate_deflate_decompress(decompressor, input, compressed, output, size, &produced);
-  return result == LIBDEFLATE_SUCCESS && produced == size && entryCrc(0, output, size) == crc &&
+  return result == LIBDEFLATE_SUCCESS && produced == size && entryCrc(0, output, size) == crc;
+}
+
+bool wholeInflateVerified(libdeflate_decompressor* decompressor, const std::uint8_t* input,
+                          std::uint32_t compressed, std::uint8_t* output, std::uint32_t size,
+                          std::uint32_t crc) {
+  return wholeInflateMatches(decompressor, input, compressed, output, size, crc) &&
          deflateWithinZlibRules(input, compressed);
 }
 

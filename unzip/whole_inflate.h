@@ -53,12 +53,20 @@ struct WholeInflateState {
   bool readFailed = false;        // the read of the piece after them failed once
 };
 
+// libdeflate's part of the verdict: inflates `compressed` bytes of raw
+// deflate data into `output` in one call; true when they give exactly
+// `size` bytes whose CRC-32 is `crc`.
+bool wholeInflateMatches(libdeflate_decompressor* decompressor, const std::uint8_t* input,
+                         std::uint32_t compressed, std::uint8_t* output, std::uint32_t size,
+                         std::uint32_t crc);
+
 // The whole-entry verdict: inflates `compressed` bytes of raw deflate data
 // into `output` in one call. True when they give exactly `size` bytes whose
 // CRC-32 is `crc` and the stream keeps zlib's rules (deflate_rules.h), the
 // data that zlib's stream also delivers whole; the
 // extraction's workers (zip_component/inflate_pipeline.h) take an entry
-// inflated ahead on the same verdict.
+// inflated ahead on the same verdict, its two parts (wholeInflateMatches
+// and deflateWithinZlibRules) at times on two threads.
 bool wholeInflateVerified(libdeflate_decompressor* decompressor, const std::uint8_t* input,
                           std::uint32_t compressed, std::uint8_t* output, std::uint32_t size,
                           std::uint32_t crc);

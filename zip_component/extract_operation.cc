@@ -183,7 +183,9 @@ std::int32_t run(ExtractJob& job, const char* archivePath, const char* destinati
   if (prepared != kExtractDone) return finish(job, prepared);
   appendSeparator(&base);
   std::optional<InflatePipeline> pipeline;
-  if (threads.threads > 1) pipeline.emplace(archive.get(), threads.threads, threads.inFlightLimit);
+  if (threads.threads > 1) {
+    pipeline.emplace(archive.get(), archivePath, threads.threads, threads.inFlightLimit);
+  }
   InflatePipeline* ahead = pipeline.has_value() ? &*pipeline : nullptr;
   for (std::int32_t index = 0;; ++index) {
     ArchiveEntry entry{};

@@ -117,11 +117,22 @@ zipforge::Archive mixedArchive() {
   return zip;
 }
 
-// Entry 17 of the mixed archive, deflated, damaged as `damage` says.
-std::string damagedAt17(const std::function<void(zipforge::Entry&)>& damage) {
+// Entry `index` of the mixed archive, deflated, damaged as `damage` says.
+std::string damagedAt(std::size_t index, const std::function<void(zipforge::Entry&)>& damage) {
   zipforge::Archive zip = mixedArchive();
-  damage(zip.entries[17]);
+  damage(zip.entries[index]);
   return zip.build();
+}
+
+std::string damagedAt17(const std::function<void(zipforge::Entry&)>& damage) {
+  return damagedAt(17, damage);
+}
+
+// Its data cut in the middle, which the reader finds only at its turn.
+void cutInTheMiddle(zipforge::Entry& entry) {
+  std::string data = zipforge::compressedDataOf(entry);
+  for (std::size_t at = data.size() / 2; at < data.size() / 2 + 16; ++at) data[at] = '\xFF';
+  entry.rawData = data;
 }
 
 struct SameRunCase {
@@ -134,13 +145,7 @@ TEST(InflatePipelineTest, RunsAheadGiveTheSerialRun) {
   const SameRunCase cases[] = {
       {"every kind of entry", [] { return mixedArchive().build(); }, {}},
       {"deflated data damaged in the middle of an entry",
-       [] {
-         return damagedAt17([](zipforge::Entry& entry) {
-           std::string data = zipforge::compressedDataOf(entry);
-           for (std::size_t at = data.size() / 2; at < data.size() / 2 + 16; ++at) data[at] = '\xFF';
-           entry.rawData = data;
-         });
-       },
+       [] { return damagedAt17(cutInTheMiddle); },
        {}},
       {"a CRC-32 both headers agree on but the data do not give",
        [] {
@@ -164,6 +169,11 @@ TEST(InflatePipelineTest, RunsAheadGiveTheSerialRun) {
        [] { return mixedArchive().build(); }, {9, 0}},
       {"a stop request after the twentieth notification", [] { return mixedArchive().build(); },
        {0, 20}},
+      // Entry 31 (the 30th file, of 1 MiB, deflated) is the largest the
+      // in-flight block holds: it is inflated first, its check on another worker.
+      {"the largest entry, inflated first, damaged", [] { return damagedAt(31, cutInTheMiddle); },
+       {}},
+      {"a stop before the largest entry's turn", [] { return mixedArchive().build(); }, {0, 25}},
   };
   for (const SameRunCase& c : cases) {
     SCOPED_TRACE(c.label);
@@ -201,6 +211,28 @@ TEST(InFlightRingTest, HandsOutRegionsFirstInFirstOutAndWrapsAround) {
   ring.giveBackOldest(nullptr);
   EXPECT_EQ(ring.take(100), start);        // all given back: the whole block
   EXPECT_EQ(ring.take(0), nullptr);
+}
+
+TEST(InFlightRingTest, SetsItsEndAsideAndTakesItBackInParts) {
+  zip_component::InFlightRing ring;
+  ASSERT_TRUE(ring.reserve(100, 100));
+  std::uint8_t* const aside = ring.setAside(40);
+  ASSERT_NE(aside, nullptr);
+  EXPECT_EQ(ring.capacity(), 60u);
+  EXPECT_EQ(ring.setAside(10), nullptr);  // one region aside at a time
+  std::uint8_t* const start = ring.take(50);
+  EXPECT_EQ(aside, start + 60);
+  EXPECT_EQ(ring.take(11), nullptr);      // 10 left before the aside region
+  ring.giveBackAside(25);                 // its first 25 bytes go back
+  EXPECT_EQ(ring.capacity(), 85u);
+  EXPECT_EQ(ring.take(35), start + 50);   // up to what stays aside
+  EXPECT_EQ(ring.take(1), nullptr);
+  ring.giveBackAside(15);
+  EXPECT_EQ(ring.take(15), start + 85);   // the whole block again
+  ring.giveBackOldest(start + 50);
+  ring.giveBackOldest(start + 85);
+  ring.giveBackOldest(nullptr);
+  EXPECT_EQ(ring.take(100), start);
 }
 
 }  // namespace
