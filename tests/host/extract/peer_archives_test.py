@@ -3,14 +3,14 @@
 usage: peer_archives_test.py SETUPKIT
 """
 import subprocess
-import sys
 import unittest
 from pathlib import Path
 
 import case_report
 from peer_archives import PeerArchiveCases, output_lines
+from setupkit_runs import setupkit_program
 
-SETUPKIT = sys.argv.pop(1) if len(sys.argv) > 1 else "build/host/bin/setupkit"
+SETUPKIT = setupkit_program()
 
 
 class HostPeerArchives(PeerArchiveCases, unittest.TestCase):

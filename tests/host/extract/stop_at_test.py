@@ -6,15 +6,15 @@ exits 64.
 usage: stop_at_test.py SETUPKIT
 """
 import subprocess
-import sys
 import tempfile
 import unittest
 import zipfile
 from pathlib import Path
 
 import case_report
+from setupkit_runs import setupkit_program
 
-SETUPKIT = sys.argv.pop(1) if len(sys.argv) > 1 else "build/host/bin/setupkit"
+SETUPKIT = setupkit_program()
 NAMES = ["one.txt", "two.txt", "three.txt", "four.txt"]
 
 
