@@ -24,7 +24,7 @@ from pathlib import Path
 import case_report
 from setup_run import MESSAGE_TITLE, PROGRAM, SetupRun, message_text, tree_differences
 from window_texts import window_text
-from wine_harness import E2ETest, poll_until
+from wine_harness import E2ETest
 
 SETUPKIT = sys.argv[1]
 del sys.argv[1:2]
