@@ -628,8 +628,8 @@ bool parseProductFile(const std::string& text, const std::string& path, const fs
   // The version block takes any company; the uninstall entry takes the program's texts.
   std::string publisher;
   if (product->uninstall && !utf8ToCodePage936(product->company, &publisher)) {
-    *error = path + ": company: holds a character that code page 936 (GBK) cannot write, which the "
-             "uninstall entry (uninstall = true) shows";
+    *error = path + ": company: " + unwritable(product->company) +
+             " (the uninstall entry, uninstall = true, shows it)";
     return false;
   }
   return true;
