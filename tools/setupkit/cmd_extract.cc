@@ -67,18 +67,23 @@ std::string withWindowsSeparators(const char* path) {
   return text;
 }
 
-// A setup program is unpacked as it unpacks itself: refused when its own
+// A setup program is unpacked as it unpacks itself: read as check reads it
+// (a file that is no setup program named as such), refused when its own
 // file check finds it damaged, otherwise its archive written out and
 // extracted. False after saying why on standard error.
 bool writeOutCarriedArchive(const std::string& program, CarriedArchive* carried) {
   SetupProgramFile setup;
   std::string why;
-  const image::ImageFileCheck own = image::checkImageFile(program.c_str());
-  if (own == image::ImageFileCheck::kDiffers || own == image::ImageFileCheck::kUnreadable) {
-    why = "it is damaged: its checksum differs from the one its header records (setupkit "
-          "check names the fault)";
-  } else if (readSetupProgram(program, &setup, &why)) {
-    if (carried->write(program, setup, &why)) return true;
+  if (readSetupProgram(program, &setup, &why)) {
+    const image::ImageFileCheck own = image::checkImageFile(program.c_str());
+    if (own == image::ImageFileCheck::kDiffers) {
+      why = "it is damaged: its checksum differs from the one its header records (setupkit "
+            "check names the fault)";
+    } else if (own == image::ImageFileCheck::kUnreadable) {
+      why = "it is damaged: it cannot be read whole for its checksum";
+    } else if (carried->write(program, setup, &why)) {
+      return true;
+    }
   }
   printText(stderr, "setupkit extract: %s: %s\n", program.c_str(), why.c_str());
   return false;

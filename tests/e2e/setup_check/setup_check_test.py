@@ -140,6 +140,22 @@ class SetupProgramChecked(unittest.TestCase):
         self.assertFalse(elsewhere.exists())
         self.assert_nothing_left_beside(damaged)
 
+    def test_extract_names_a_program_cut_short_or_without_headers_as_check_does(self):
+        cases = [
+            ("cut short", self.image[:-5000], "cut short: its payload section needs"),
+            ("no PE headers", b"MZ" + bytes(500), "not a setup program"),
+        ]
+        for label, image, fault in cases:
+            with self.subTest(label):
+                path = self.variant(label.replace(" ", "-") + ".exe", image)
+                elsewhere = self.root / ("out-" + label.replace(" ", "-"))
+                code, lines, errors = setupkit("extract", path, f"{elsewhere}/")
+                self.assertEqual((code, lines), (2, []))
+                self.assertIn(f"{path}: {fault}", errors)
+                self.assertNotIn("checksum", errors)
+                self.assertFalse(elsewhere.exists())
+                self.assert_nothing_left_beside(path)
+
     def test_a_disk_that_fills_while_the_archive_is_written_out_is_named(self):
         def small_file_limit():  # a disk that fills after 512 bytes
             signal.signal(signal.SIGXFSZ, signal.SIG_IGN)
