@@ -97,11 +97,10 @@ std::int32_t failWith(ExtractReport& report, ExtractFailure failure, std::int32_
   return result;
 }
 
-// Preparation: kExtractDone with the central directory's entry count in
-// *entryCount, or the result of its failure.
-std::int32_t prepare(ExtractJob& job, OpenArchive& archive, const char* archivePath,
-                     const std::string& destination, ExtractReport& report,
-                     std::int32_t* entryCount) {
+// Preparation up to the open archive: kExtractDone with the central
+// directory's entry count in *entryCount, or the result of its failure.
+std::int32_t prepare(OpenArchive& archive, const char* archivePath, const std::string& destination,
+                     ExtractReport& report, std::int32_t* entryCount) {
   port::Port& system = port::current();
   if (!system.pathExists(archivePath)) {
     return failWith(report, ExtractFailure::kNoArchive, kExtractRefused);
@@ -116,11 +115,17 @@ std::int32_t prepare(ExtractJob& job, OpenArchive& archive, const char* archiveP
     report.readerResult = unzip::archiveLastResult();
     return failWith(report, ExtractFailure::kArchiveNotOpened, kExtractFailed);
   }
-  ArchiveEntry entry{};
-  while (archiveGetEntry(archive.get(), job.total, &entry) == ARC_OK) ++job.total;
   *entryCount = global.index;
-  // Names Windows cannot keep apart refuse the archive before anything is written.
-  if (archiveNamesRefusal(archive.get(), report) != ExtractFailure::kNone) return kExtractFailed;
+  return kExtractDone;
+}
+
+// The rest of it, the entries' count and their names: kExtractDone, or
+// kExtractFailed when names Windows cannot keep apart refuse the archive
+// before anything is written.
+std::int32_t vetEntries(ExtractJob& job, ArchiveHandle* archive, ExtractReport& report) {
+  ArchiveEntry entry{};
+  while (archiveGetEntry(archive, job.total, &entry) == ARC_OK) ++job.total;
+  if (archiveNamesRefusal(archive, report) != ExtractFailure::kNone) return kExtractFailed;
   return kExtractDone;
 }
 
@@ -179,14 +184,18 @@ std::int32_t run(ExtractJob& job, const char* archivePath, const char* destinati
   OpenArchive archive;
   std::string base = destination;
   std::int32_t entryCount = 0;
-  const std::int32_t prepared = prepare(job, archive, archivePath, base, report, &entryCount);
+  const std::int32_t prepared = prepare(archive, archivePath, base, report, &entryCount);
   if (prepared != kExtractDone) return finish(job, prepared);
-  appendSeparator(&base);
+  // The workers start on the first entries while the names are vetted: they
+  // only read, and what they inflate is dropped when the names refuse it.
   std::optional<InflatePipeline> pipeline;
   if (threads.threads > 1) {
     pipeline.emplace(archive.get(), archivePath, threads.threads, threads.inFlightLimit);
   }
   InflatePipeline* ahead = pipeline.has_value() ? &*pipeline : nullptr;
+  const std::int32_t vetted = vetEntries(job, archive.get(), report);
+  if (vetted != kExtractDone) return finish(job, vetted);
+  appendSeparator(&base);
   for (std::int32_t index = 0;; ++index) {
     ArchiveEntry entry{};
     const unzip::ArchiveResult found = archiveGetEntry(archive.get(), index, &entry);
