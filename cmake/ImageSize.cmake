@@ -1,4 +1,4 @@
-# The setup program's image stays small: under 1 MiB besides the product
+# The setup program's image stays small: under 1 MB besides the product
 # archive (tests/win32/program_image checks it). Windows release builds
 # compile at -O2 rather than CMake's -O3, whose inlining and unrolling buy a
 # setup program nothing it can show, and link with --gc-sections, which drops
@@ -26,5 +26,22 @@ endif()
 function(brisolan_compile_for_size target)
   if(WIN32)
     target_compile_options(${target} PRIVATE $<$<CONFIG:Release>:-Os>)
+  endif()
+endfunction()
+
+# The setup program's own code (the window and the flow, the platform, the
+# program's start) is compiled on Windows without exceptions and unwind
+# tables, some 48 KB of .eh_frame, landing pads and their tables. Nothing in
+# it throws or catches. operator new does not throw in the setup program: its
+# new handler ends the process ("Memory could not be had."). Any other
+# exception a library call there could raise is caught nowhere, and an
+# uncaught exception ends the program in std::terminate before any frame is
+# unwound, whether the frames it would cross have unwind tables or not.
+# Libraries other programs link keep their tables: setupkit catches
+# std::bad_alloc through the port and the reader, and the pictures catch it
+# themselves.
+function(brisolan_compile_without_exceptions target)
+  if(WIN32)
+    target_compile_options(${target} PRIVATE -fno-exceptions -fno-asynchronous-unwind-tables)
   endif()
 endfunction()

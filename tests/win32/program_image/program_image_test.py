@@ -6,7 +6,7 @@ app/version.h), the icon group DEFAULT_ICON first with its two 48 x 48
 images; and its payload section: the stub's bytes kept, the constants
 segment carrying the product archive as the last section, read-only, its
 size the segment's, nothing after it, and the image checksum set; and its
-size: everything but the product archive under 1 MiB, each section at a
+size: everything but the product archive under 1 MB, each section at a
 page boundary in the file.
 
 Usage: program_image_test.py PROGRAM.exe VERSION_HEADER STUB.exe ARCHIVE SETUPKIT
@@ -30,12 +30,10 @@ del sys.argv[1:6]
 RT_ICON, RT_GROUP_ICON, RT_VERSION, RT_MANIFEST = 3, 14, 16, 24
 ASM_V1 = "{urn:schemas-microsoft-com:asm.v1}"
 ASM_V3 = "{urn:schemas-microsoft-com:asm.v3}"
-# Code, libraries, pictures, resources and headers: the image but the archive,
-# under one MiB (2^20 bytes). The stricter 10^6 held until the program came to
-# carry its languages' words, the uninstaller's removal and the silent
-# install with its command line: code every setup carries, already compiled
-# for size where no unpacking runs through it (cmake/ImageSize.cmake).
-PROGRAM_LIMIT = 1_048_576
+# Code, libraries, pictures, resources and headers: the image but the archive
+# (1 MB read as 10^6 bytes, the stricter reading; cmake/ImageSize.cmake says
+# how the build stays under it).
+PROGRAM_LIMIT = 1_000_000
 PAGE = 4096
 # DLLs every Windows system has in System32; a static build imports nothing else.
 SYSTEM_DLLS = {
